@@ -1,0 +1,54 @@
+#include "engine/core/application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<std::string>& override_path() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+bool g_paused = false;
+
+std::string from_environment() {
+    auto env = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::string(value) : std::string();
+    };
+    if (std::string path = env("POTTERY_DATA"); !path.empty()) return path;
+    if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/pottery";
+    if (std::string home = env("HOME"); !home.empty()) return home + "/.local/share/pottery";
+    return "pottery-data";
+}
+
+}  // namespace
+
+std::string Application::data_path() {
+    std::string path = override_path().value_or(from_environment());
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::error_code ignored;  // a folder that cannot be made shows when it is written to
+    std::filesystem::create_directories(path, ignored);
+    return path;
+}
+
+void Application::set_data_path(std::string path) { override_path() = std::move(path); }
+
+void Application::reset_data_path() { override_path().reset(); }
+
+bool Application::is_paused() { return g_paused; }
+
+void Application::set_paused(bool paused) {
+    if (paused == g_paused) return;
+    g_paused = paused;
+    if (Runtime* runtime = Runtime::current_or_null()) runtime->broadcast_pause(paused);
+}
+
+}  // namespace engine
