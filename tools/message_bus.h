@@ -1,0 +1,221 @@
+#pragma once
+
+// MessageBus: the typed publish-and-subscribe bus that joins the palette, the tool rig,
+// the pot and the stage view without references between them.
+//
+// A receiver (any object, compared by address) has at most one handler per message type.
+// Publish<T> calls, at once and in subscription order, the handlers subscribed for exactly
+// T (the type named at the call), on a snapshot of the receivers taken before the first
+// handler runs. A component receiver is watched through a handle: once it is destroyed it
+// is never called again and its entry is dropped, so a reloaded scene's new components
+// can subscribe even where the old ones never left.
+//
+// Publishing allocates nothing once the bus has warmed up: snapshots live in reused
+// buffers, one per nesting depth (a handler may publish again).
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/errors.h"
+#include "engine/core/ref.h"
+#include "framework/singleton.h"
+#include "tools/messages.h"
+
+namespace MessageBus {
+
+template <Messages::BusMessage T>
+using IBusMessageHandler =
+    std::function<void(const T& msg, const std::optional<std::string>& sender)>;
+
+class MessageBus : public Patterns::Singleton<MessageBus> {
+public:
+    // Refuses a null receiver (ArgumentAbsentError) and a receiver that already has a
+    // handler for T (DuplicateKeyError; the first handler stays).
+    template <Messages::BusMessage T>
+    void Subscribe(const engine::Component* receiver, IBusMessageHandler<T> handler) {
+        add<T>(receiver, engine::Ref<engine::Component>(const_cast<engine::Component*>(receiver)),
+               std::move(handler));
+    }
+    template <Messages::BusMessage T>
+    void Subscribe(const void* receiver, IBusMessageHandler<T> handler) {
+        add<T>(receiver, {}, std::move(handler));
+    }
+    template <Messages::BusMessage T>
+    void Subscribe(std::nullptr_t, IBusMessageHandler<T>) {
+        add<T>(nullptr, {}, {});
+    }
+
+    // Delivers msg to T's receivers before it returns. An error raised by a handler
+    // passes to the publisher; the receivers after it miss this message only.
+    template <Messages::BusMessage T>
+    void Publish(const T& msg, const std::optional<std::string>& sender) {
+        ReceiverTable* table = find_table<T>();
+        if (table == nullptr || table->entries.empty()) return;
+        Delivery delivery(*this, *table);
+        for (const Snapshot& s : delivery.receivers()) {
+            Entry& entry = table->entries[s.index];
+            if (entry.receiver != s.receiver) continue;  // left during this delivery
+            if (entry.watched && !entry.owner) {          // a destroyed component
+                table->remove(entry);
+                continue;
+            }
+            if (!entry.callable) continue;
+            static_cast<TypedHandler<T>&>(*entry.handler).call(msg, sender);
+        }
+    }
+
+    // Removes the receiver's handler for T; a receiver without one is ignored.
+    template <Messages::BusMessage T>
+    void Unsubscribe(const void* receiver) {
+        if (ReceiverTable* table = find_table<T>()) {
+            for (Entry& entry : table->entries)
+                if (entry.receiver == receiver && receiver != nullptr) table->remove(entry);
+            table->tidy();
+        }
+    }
+
+    // Empties T's receiver table; other message types keep theirs.
+    template <Messages::BusMessage T>
+    void UnsubscribeAll() {
+        if (ReceiverTable* table = find_table<T>()) {
+            for (Entry& entry : table->entries) table->remove(entry);
+            table->tidy();
+        }
+    }
+
+    // Receivers currently entered for T (destroyed components included until dropped).
+    template <Messages::BusMessage T>
+    std::size_t ReceiverCount() {
+        ReceiverTable* table = find_table<T>();
+        return table == nullptr ? 0 : table->live;
+    }
+
+private:
+    friend class Patterns::Singleton<MessageBus>;
+    MessageBus() = default;
+
+    struct HandlerBase {
+        virtual ~HandlerBase() = default;
+    };
+    template <class T>
+    struct TypedHandler final : HandlerBase {
+        explicit TypedHandler(IBusMessageHandler<T> h) : handler(std::move(h)) {}
+        void call(const T& msg, const std::optional<std::string>& sender) { handler(msg, sender); }
+        IBusMessageHandler<T> handler;
+    };
+
+    struct Entry {
+        const void* receiver;  // null once removed
+        engine::Ref<engine::Component> owner;
+        bool watched;   // the receiver is a component, watched through owner
+        bool callable;  // false for an empty handler, which is skipped
+        // Kept until no delivery of the type runs, so a running handler is never freed.
+        std::unique_ptr<HandlerBase> handler;
+    };
+
+    struct ReceiverTable {
+        std::vector<Entry> entries;  // subscription order; removed entries are holes
+        std::size_t live = 0;
+        int delivering = 0;  // deliveries of this type in progress
+        void remove(Entry& entry) {
+            if (entry.receiver == nullptr) return;
+            entry.receiver = nullptr;
+            --live;
+        }
+        // Closes the holes, unless a delivery still reads the entries by position.
+        void tidy() {
+            if (delivering == 0 && live != entries.size())
+                std::erase_if(entries, [](const Entry& e) { return e.receiver == nullptr; });
+        }
+    };
+
+    struct Snapshot {
+        std::size_t index;
+        const void* receiver;
+    };
+
+    // One delivery in progress: takes the snapshot into a reused buffer and gives the
+    // buffer back when it ends, also when a handler raises an error.
+    class Delivery {
+    public:
+        Delivery(MessageBus& bus, ReceiverTable& table) : bus_(bus), table_(table) {
+            if (bus_.buffers_.size() == bus_.depth_)
+                bus_.buffers_.push_back(std::make_unique<std::vector<Snapshot>>());
+            buffer_ = bus_.buffers_[bus_.depth_++].get();
+            buffer_->clear();
+            for (std::size_t i = 0; i < table_.entries.size(); ++i)
+                if (table_.entries[i].receiver != nullptr)
+                    buffer_->push_back({i, table_.entries[i].receiver});
+            ++table_.delivering;
+        }
+        ~Delivery() {
+            --table_.delivering;
+            --bus_.depth_;
+            table_.tidy();
+        }
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+        const std::vector<Snapshot>& receivers() const { return *buffer_; }
+
+    private:
+        MessageBus& bus_;
+        ReceiverTable& table_;
+        std::vector<Snapshot>* buffer_;
+    };
+
+    template <class T>
+    void add(const void* receiver, engine::Ref<engine::Component> owner,
+             IBusMessageHandler<T> handler) {
+        if (receiver == nullptr)
+            throw engine::ArgumentAbsentError("The receiver must not be null.", "receiver");
+        ReceiverTable& table = table_for<T>();
+        for (Entry& entry : table.entries) {
+            if (entry.receiver != receiver) continue;
+            if (entry.watched && !entry.owner) {
+                table.remove(entry);  // a destroyed component that lived at this address
+                continue;
+            }
+            throw engine::DuplicateKeyError(
+                "The receiver is already subscribed to this message type.", "receiver");
+        }
+        bool watched = static_cast<bool>(owner);
+        bool callable = static_cast<bool>(handler);
+        table.entries.push_back({receiver, std::move(owner), watched, callable,
+                                 std::make_unique<TypedHandler<T>>(std::move(handler))});
+        ++table.live;
+        table.tidy();
+    }
+
+    // The table of T, looked up once per type: the bus is the only instance, and tables
+    // are never removed, so the address can be kept.
+    template <class T>
+    ReceiverTable* find_table() {
+        static ReceiverTable* cached = nullptr;
+        if (cached == nullptr) {
+            auto it = messageDict.find(std::type_index(typeid(T)));
+            if (it != messageDict.end()) cached = it->second.get();
+        }
+        return cached;
+    }
+    template <class T>
+    ReceiverTable& table_for() {
+        if (ReceiverTable* found = find_table<T>()) return *found;
+        auto& slot = messageDict[std::type_index(typeid(T))];
+        slot = std::make_unique<ReceiverTable>();
+        return *slot;
+    }
+
+    // One receiver table per message type that has ever had a subscriber.
+    std::unordered_map<std::type_index, std::unique_ptr<ReceiverTable>> messageDict;
+    std::vector<std::unique_ptr<std::vector<Snapshot>>> buffers_;
+    std::size_t depth_ = 0;
+};
+
+}  // namespace MessageBus
