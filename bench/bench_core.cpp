@@ -45,7 +45,8 @@ void BM_DirectCall(benchmark::State& state) {
     const Sender sender = std::nullopt;
     std::size_t before = bench::allocations();
     for (auto _ : state) {
-        for (const Handler& h : handlers) h(msg, sender);
+        for (const Handler& h : handlers)
+            h(msg, sender);
         benchmark::ClobberMemory();
     }
     report_allocations(state, before);

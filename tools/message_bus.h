@@ -62,7 +62,7 @@ public:
         for (const Snapshot& s : delivery.receivers()) {
             Entry& entry = table->entries[s.index];
             if (entry.receiver != s.receiver) continue;  // left during this delivery
-            if (entry.watched && !entry.owner) {          // a destroyed component
+            if (entry.watched && !entry.owner) {         // a destroyed component
                 table->remove(entry);
                 continue;
             }
@@ -85,7 +85,8 @@ public:
     template <Messages::BusMessage T>
     void UnsubscribeAll() {
         if (ReceiverTable* table = find_table<T>()) {
-            for (Entry& entry : table->entries) table->remove(entry);
+            for (Entry& entry : table->entries)
+                table->remove(entry);
             table->tidy();
         }
     }

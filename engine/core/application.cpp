@@ -33,17 +33,24 @@ std::string from_environment() {
 
 std::string Application::data_path() {
     std::string path = override_path().value_or(from_environment());
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     std::error_code ignored;  // a folder that cannot be made shows when it is written to
     std::filesystem::create_directories(path, ignored);
     return path;
 }
 
-void Application::set_data_path(std::string path) { override_path() = std::move(path); }
+void Application::set_data_path(std::string path) {
+    override_path() = std::move(path);
+}
 
-void Application::reset_data_path() { override_path().reset(); }
+void Application::reset_data_path() {
+    override_path().reset();
+}
 
-bool Application::is_paused() { return g_paused; }
+bool Application::is_paused() {
+    return g_paused;
+}
 
 void Application::set_paused(bool paused) {
     if (paused == g_paused) return;

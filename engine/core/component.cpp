@@ -10,9 +10,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-const std::string& Component::name() const { return object_->name(); }
+const std::string& Component::name() const {
+    return object_->name();
+}
 
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -46,7 +50,9 @@ void Component::call_later(std::string_view name, float delay) {
     Runtime::current().schedule_call(*this, std::string(name), delay);
 }
 
-void Component::cancel_calls(std::string_view name) { Runtime::current().cancel_calls(*this, name); }
+void Component::cancel_calls(std::string_view name) {
+    Runtime::current().cancel_calls(*this, name);
+}
 
 bool Component::has_pending_call(std::string_view name) const {
     return Runtime::current().has_pending_call(*this, name);
@@ -56,8 +62,12 @@ RoutineId Component::start_routine(Routine routine) {
     return Runtime::current().start_routine(*this, std::move(routine));
 }
 
-void Component::stop_routine(RoutineId id) { Runtime::current().stop_routine(*this, id); }
+void Component::stop_routine(RoutineId id) {
+    Runtime::current().stop_routine(*this, id);
+}
 
-void Component::stop_all_routines() { Runtime::current().stop_routines(*this); }
+void Component::stop_all_routines() {
+    Runtime::current().stop_routines(*this);
+}
 
 }  // namespace engine

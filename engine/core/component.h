@@ -100,7 +100,7 @@ private:
     bool enable_hooked_ = false;     // on_enable ran last (not on_disable): gets frame calls
     bool first_frame_done_ = false;  // on_first_frame has run
     bool first_frame_pending_ = false;
-    bool sync_held_ = false;         // waiting for the scene builder to return
+    bool sync_held_ = false;  // waiting for the scene builder to return
     bool destroying_ = false;
     std::size_t runtime_index_ = 0;  // place in the runtime's list of components
 

@@ -22,7 +22,8 @@ public:
     using Listener = std::function<void(Args...)>;
 
     ListenerId add(Listener listener) {
-        if (!listener) throw ArgumentAbsentError("An event listener must not be empty.", "listener");
+        if (!listener)
+            throw ArgumentAbsentError("An event listener must not be empty.", "listener");
         ListenerId id = next_id_++;
         listeners_.edit().push_back({id, std::move(listener)});
         return id;
@@ -48,7 +49,8 @@ public:
     void invoke(Args... args) const {
         auto snapshot = listeners_.snapshot();
         if (!snapshot) return;
-        for (const Entry& entry : *snapshot) entry.listener(args...);
+        for (const Entry& entry : *snapshot)
+            entry.listener(args...);
     }
 
 private:

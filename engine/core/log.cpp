@@ -45,7 +45,8 @@ void Log::write(LogLevel level, std::string_view message) {
     }
     // A sink may attach or detach sinks while it runs: call a copy of the list.
     std::vector<SinkEntry> sinks = s.sinks;
-    for (const SinkEntry& entry : sinks) entry.sink(level, message);
+    for (const SinkEntry& entry : sinks)
+        entry.sink(level, message);
 }
 
 Log::SinkId Log::attach(Sink sink) {
@@ -60,15 +61,21 @@ void Log::detach(SinkId id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void Log::set_echo(bool echo) { state().echo = echo; }
-bool Log::echo() { return state().echo; }
+void Log::set_echo(bool echo) {
+    state().echo = echo;
+}
+bool Log::echo() {
+    return state().echo;
+}
 
 LogCapture::LogCapture()
     : id_(Log::attach([this](LogLevel level, std::string_view text) {
           lines_.push_back({level, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { Log::detach(id_); }
+LogCapture::~LogCapture() {
+    Log::detach(id_);
+}
 
 std::vector<std::string> LogCapture::texts(LogLevel level) const {
     std::vector<std::string> out;
@@ -79,13 +86,14 @@ std::vector<std::string> LogCapture::texts(LogLevel level) const {
 
 std::vector<std::string> LogCapture::texts() const {
     std::vector<std::string> out;
-    for (const LogLine& line : lines_) out.push_back(line.text);
+    for (const LogLine& line : lines_)
+        out.push_back(line.text);
     return out;
 }
 
 int LogCapture::count(std::string_view text) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.text == text; }));
 }
 
 }  // namespace engine

@@ -30,18 +30,18 @@ public:
     static void error(std::string_view message) { write(LogLevel::Error, message); }
 
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void info(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void info(fmt::format_string<Args...> format,
+                                                   Args&&... args) {
         write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void warning(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void warning(fmt::format_string<Args...> format,
+                                                      Args&&... args) {
         write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void error(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void error(fmt::format_string<Args...> format,
+                                                    Args&&... args) {
         write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 

@@ -24,7 +24,8 @@ std::uint32_t allocate_slot() {
     }
     static std::uint32_t next = 1;  // slot 0 means "no object"
     if (next >= detail::g_handle_capacity) {
-        std::uint32_t capacity = detail::g_handle_capacity == 0 ? 1024 : detail::g_handle_capacity * 2;
+        std::uint32_t capacity =
+            detail::g_handle_capacity == 0 ? 1024 : detail::g_handle_capacity * 2;
         auto* grown = static_cast<std::uint32_t*>(
             std::realloc(detail::g_handle_generations, capacity * sizeof(std::uint32_t)));
         if (grown == nullptr) throw std::bad_alloc();
@@ -43,7 +44,9 @@ Object::Object() : slot_(allocate_slot()), instance_id_(g_next_instance_id++) {
     generation_ = ++detail::g_handle_generations[slot_];
 }
 
-Object::~Object() { invalidate_handles(); }
+Object::~Object() {
+    invalidate_handles();
+}
 
 void Object::invalidate_handles() noexcept {
     if (slot_ == 0) return;

@@ -7,9 +7,13 @@ std::mt19937_64& Random::generator() {
     return engine;
 }
 
-void Random::seed(std::uint64_t seed) { generator().seed(seed); }
+void Random::seed(std::uint64_t seed) {
+    generator().seed(seed);
+}
 
-float Random::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(generator()); }
+float Random::value() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(generator());
+}
 
 int Random::range(int min, int max) {
     if (max <= min) return min;

@@ -29,8 +29,7 @@ public:
     Ref(T& target) : Ref(&target) {}
 
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other)
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other)
         : ptr_(other.ptr_), slot_(other.slot_), generation_(other.generation_) {}
 
     // The target, or null when there is none or it has been destroyed.

@@ -32,8 +32,8 @@ enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, Until };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0.0;            // game or real time the wait ends at
-    std::uint64_t frame = 0;       // the frame in which the wait began
+    double until = 0.0;       // game or real time the wait ends at
+    std::uint64_t frame = 0;  // the frame in which the wait began
     std::function<bool()> predicate;
 };
 
@@ -108,8 +108,10 @@ struct wait_seconds : detail::WaitAwaiter {
     explicit wait_seconds(float s) : seconds(s) {}
     float seconds;
     void await_suspend(Routine::Handle h) const {
-        h.promise().wait = {detail::WaitKind::GameSeconds, detail::current_game_time() + seconds,
-                            detail::current_frame(), {}};
+        h.promise().wait = {detail::WaitKind::GameSeconds,
+                            detail::current_game_time() + seconds,
+                            detail::current_frame(),
+                            {}};
     }
 };
 
@@ -118,8 +120,10 @@ struct wait_real_seconds : detail::WaitAwaiter {
     explicit wait_real_seconds(float s) : seconds(s) {}
     float seconds;
     void await_suspend(Routine::Handle h) const {
-        h.promise().wait = {detail::WaitKind::RealSeconds, detail::current_real_time() + seconds,
-                            detail::current_frame(), {}};
+        h.promise().wait = {detail::WaitKind::RealSeconds,
+                            detail::current_real_time() + seconds,
+                            detail::current_frame(),
+                            {}};
     }
 };
 

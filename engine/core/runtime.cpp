@@ -28,7 +28,8 @@ void collect_tree(SceneObject& root, std::vector<SceneObject*>& out) {
 std::vector<Component*> components_of(const SceneObject& object) {
     std::vector<Component*> out;
     out.reserve(object.component_count());
-    for (std::size_t i = 0; i < object.component_count(); ++i) out.push_back(&object.component(i));
+    for (std::size_t i = 0; i < object.component_count(); ++i)
+        out.push_back(&object.component(i));
     return out;
 }
 
@@ -58,7 +59,8 @@ Runtime::~Runtime() {
     free_graveyard();
     active_scene_.reset();
     persistent_scene_.reset();
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     current_ = nullptr;
 }
 
@@ -126,13 +128,14 @@ void Runtime::sync(Component& c) {
 }
 
 void Runtime::sync_tree(SceneObject& object) {
-    for (Component* c : components_of(object)) sync(*c);
+    for (Component* c : components_of(object))
+        sync(*c);
 }
 
 void Runtime::update_active_in_hierarchy(SceneObject& object) {
     const Transform* parent = object.transform_.parent();
-    bool active = object.active_self_ &&
-                  (parent == nullptr || parent->scene_object().active_in_hierarchy_);
+    bool active =
+        object.active_self_ && (parent == nullptr || parent->scene_object().active_in_hierarchy_);
     if (active == object.active_in_hierarchy_) return;  // then its children are unchanged too
     object.active_in_hierarchy_ = active;
     sync_tree(object);
@@ -144,7 +147,8 @@ void Runtime::move_to_scene(SceneObject& root, Scene& scene) {
     if (root.scene_ == &scene) return;
     std::vector<SceneObject*> tree;
     collect_tree(root, tree);
-    for (SceneObject* object : tree) scene.adopt(object->scene_->release(*object));
+    for (SceneObject* object : tree)
+        scene.adopt(object->scene_->release(*object));
 }
 
 Component* Runtime::find_active_component(const std::function<bool(Component&)>& match) const {
@@ -183,7 +187,8 @@ void Runtime::frame() {
     time_.unscaled_now += elapsed;
     time_.now += elapsed * time_.scale;
 
-    for (auto& s : systems_) s->on_input();
+    for (auto& s : systems_)
+        s->on_input();
     run_first_frames();
     run_physics_steps();
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -193,13 +198,15 @@ void Runtime::frame() {
     }
     run_due_calls();
     run_routines();
-    for (auto& s : systems_) s->on_animate();
+    for (auto& s : systems_)
+        s->on_animate();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c != nullptr && c->enable_hooked_ && c->first_frame_done_)
             guarded(*c, "on_late_frame", [&] { c->on_late_frame(); });
     }
-    for (auto& s : systems_) s->on_render();
+    for (auto& s : systems_)
+        s->on_render();
     end_of_frame();
 }
 
@@ -232,7 +239,8 @@ void Runtime::run_physics_steps() {
             if (c != nullptr && c->enable_hooked_ && c->first_frame_done_)
                 guarded(*c, "on_physics_step", [&] { c->on_physics_step(); });
         }
-        for (auto& s : systems_) s->on_physics();
+        for (auto& s : systems_)
+            s->on_physics();
         time_.in_physics_step = false;
         time_.delta = time_.frame_delta;
     }
@@ -290,8 +298,8 @@ std::vector<RunningRoutine> g_running;  // innermost last: a routine may start a
 RoutineId Runtime::start_routine(Component& owner, Routine routine) {
     if (!routine) throw ArgumentAbsentError("The routine is empty.", "routine");
     if (owner.destroying_ || !owner.object_->active_in_hierarchy_) {
-        throw InvalidOperationError(
-            "A routine cannot start on \"" + owner.name() + "\": the object is inactive.");
+        throw InvalidOperationError("A routine cannot start on \"" + owner.name() +
+                                    "\": the object is inactive.");
     }
     Routine::Handle handle = routine.release();
     RoutineId id = next_routine_id_++;
@@ -326,7 +334,8 @@ void Runtime::stop_routine(const Component& owner, RoutineId id) {
     for (RunningRoutine& running : g_running)
         if (running.id == id && running.owner == &owner) running.stopped = true;
     for (std::size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i].id == id && routines_[i].owner_key == &owner) stop_routine_entry(routines_[i]);
+        if (routines_[i].id == id && routines_[i].owner_key == &owner)
+            stop_routine_entry(routines_[i]);
 }
 
 void Runtime::stop_routines(const Component& owner) {
@@ -363,7 +372,8 @@ void Runtime::run_routines() {
                 ready = real_time() + kTimeTolerance >= wait.until;
                 break;
             case detail::WaitKind::Until:
-                guarded(*owner, "routine wait", [&] { ready = !wait.predicate || wait.predicate(); });
+                guarded(*owner, "routine wait",
+                        [&] { ready = !wait.predicate || wait.predicate(); });
                 break;
         }
         if (!ready) continue;
@@ -410,7 +420,9 @@ void Runtime::run_pending_destroys(bool all_due_now) {
     }
 }
 
-void Runtime::destroy_now(SceneObject& root) { destroy_tree(root, true); }
+void Runtime::destroy_now(SceneObject& root) {
+    destroy_tree(root, true);
+}
 
 void Runtime::destroy_tree(SceneObject& root, bool run_hooks) {
     if (root.destroying_) return;
@@ -420,7 +432,8 @@ void Runtime::destroy_tree(SceneObject& root, bool run_hooks) {
     for (SceneObject* object : tree) {
         object->destroying_ = true;
         components.push_back(components_of(*object));
-        for (Component* c : components.back()) c->destroying_ = true;
+        for (Component* c : components.back())
+            c->destroying_ = true;
     }
     for (auto& list : components) {
         for (Component* c : list) {
@@ -462,7 +475,8 @@ void Runtime::destroy_now(Component& c) {
     components_[c.runtime_index_] = nullptr;
     components_have_holes_ = true;
     auto& owned = c.object_->components_;
-    auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == &c; });
+    auto it =
+        std::find_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != owned.end()) {
         component_graveyard_.push_back(std::move(*it));
         owned.erase(it);
@@ -473,13 +487,15 @@ void Runtime::clear_scene(Scene& scene) {
     for (int round = 0; round < kMaxDestroyRounds; ++round) {
         auto roots = scene.root_objects();
         if (roots.empty()) return;
-        for (SceneObject* root : roots) destroy_now(*root);
+        for (SceneObject* root : roots)
+            destroy_now(*root);
     }
     auto left = scene.root_objects();
     if (left.empty()) return;
     Log::error("Objects kept appearing while the scene \"{}\" was cleared; {} left without hooks",
                scene.name(), left.size());
-    for (SceneObject* root : left) destroy_tree(*root, false);
+    for (SceneObject* root : left)
+        destroy_tree(*root, false);
 }
 
 void Runtime::free_graveyard() {
@@ -541,12 +557,14 @@ void Runtime::end_of_frame() {
     free_graveyard();
     if (components_have_holes_) {
         std::erase(components_, nullptr);
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->runtime_index_ = i;
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            components_[i]->runtime_index_ = i;
         components_have_holes_ = false;
         active_scene_->compact();
         persistent_scene_->compact();
     }
-    for (auto& s : systems_) s->on_frame_end();
+    for (auto& s : systems_)
+        s->on_frame_end();
 }
 
 }  // namespace engine

@@ -37,9 +37,8 @@ std::vector<SceneObject*> Scene::root_objects() const {
 }
 
 std::size_t Scene::object_count() const {
-    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) {
-        return o && !o->destroying();
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        objects_.begin(), objects_.end(), [](const auto& o) { return o && !o->destroying(); }));
 }
 
 void Scene::adopt(std::unique_ptr<SceneObject> object) {
@@ -54,7 +53,8 @@ std::unique_ptr<SceneObject> Scene::release(SceneObject& object) {
 
 void Scene::compact() {
     std::erase(objects_, nullptr);
-    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->scene_index_ = i;
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->scene_index_ = i;
 }
 
 void Scenes::register_scene(std::string name, Builder builder) {
@@ -66,17 +66,25 @@ void Scenes::register_scene(std::string name, Builder builder) {
     }
 }
 
-bool Scenes::is_registered(std::string_view name) { return registry().contains(name); }
+bool Scenes::is_registered(std::string_view name) {
+    return registry().contains(name);
+}
 
 const Scenes::Builder* Scenes::builder(std::string_view name) {
     auto it = registry().find(name);
     return it == registry().end() ? nullptr : &it->second;
 }
 
-void Scenes::load(std::string_view name) { Runtime::current().request_load(name); }
+void Scenes::load(std::string_view name) {
+    Runtime::current().request_load(name);
+}
 
-Scene& Scenes::active() { return Runtime::current().active_scene(); }
+Scene& Scenes::active() {
+    return Runtime::current().active_scene();
+}
 
-const std::string& Scenes::active_name() { return active().name(); }
+const std::string& Scenes::active_name() {
+    return active().name();
+}
 
 }  // namespace engine

@@ -36,7 +36,9 @@ void SceneObject::set_active(bool active) {
     Runtime::current().update_active_in_hierarchy(*this);
 }
 
-bool SceneObject::persistent() const { return scene_ == &Runtime::current().persistent_scene(); }
+bool SceneObject::persistent() const {
+    return scene_ == &Runtime::current().persistent_scene();
+}
 
 void SceneObject::set_persistent(bool persistent) {
     if (transform_.parent() != nullptr)
@@ -67,8 +69,12 @@ void destroy(Component& component, float delay) {
     if (!component.destroying()) Runtime::current().schedule_destroy(component, delay);
 }
 
-void destroy_immediate(SceneObject& object) { Runtime::current().destroy_now(object); }
+void destroy_immediate(SceneObject& object) {
+    Runtime::current().destroy_now(object);
+}
 
-void destroy_immediate(Component& component) { Runtime::current().destroy_now(component); }
+void destroy_immediate(Component& component) {
+    Runtime::current().destroy_now(component);
+}
 
 }  // namespace engine

@@ -26,7 +26,8 @@ Vector3 scale_without(const glm::mat3& m, Quaternion rotation) {
 void Transform::set_parent(Transform* parent, bool keep_world) {
     if (parent == parent_) return;
     if (parent != nullptr && (parent == this || parent->is_child_of(*this))) {
-        throw InvalidOperationError("An object cannot become a child of itself or of its children.");
+        throw InvalidOperationError(
+            "An object cannot become a child of itself or of its children.");
     }
     Vector3 world_position = position();
     Quaternion world_rotation = rotation();
@@ -44,7 +45,8 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         } else {
             local_position_ = parent->inverse_transform_point(world_position);
             local_rotation_ = Quaternion::inverse(parent->rotation()) * world_rotation;
-            glm::mat3 local_linear = glm::inverse(glm::mat3(parent->local_to_world().m)) * world_linear;
+            glm::mat3 local_linear =
+                glm::inverse(glm::mat3(parent->local_to_world().m)) * world_linear;
             local_scale_ = scale_without(local_linear, local_rotation_);
         }
     }
@@ -70,7 +72,8 @@ Transform* Transform::find(std::string_view name) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return *t;
 }
 
@@ -86,7 +89,8 @@ void Transform::mark_dirty() {
     // A clean transform has clean parents, so a dirty one has dirty children: stop there.
     if (world_dirty_) return;
     world_dirty_ = true;
-    for (Transform* child : children_) child->mark_dirty();
+    for (Transform* child : children_)
+        child->mark_dirty();
 }
 
 void Transform::update_world() const {
@@ -140,7 +144,9 @@ void Transform::set_local_euler_angles(Vector3 degrees) {
 
 // --- world values ---
 
-Vector3 Transform::position() const { return local_to_world().get_position(); }
+Vector3 Transform::position() const {
+    return local_to_world().get_position();
+}
 
 void Transform::set_position(Vector3 position) {
     set_local_position(parent_ != nullptr ? parent_->inverse_transform_point(position) : position);
@@ -156,15 +162,23 @@ void Transform::set_rotation(Quaternion rotation) {
                                           : rotation);
 }
 
-void Transform::set_euler_angles(Vector3 degrees) { set_rotation(Quaternion::euler(degrees)); }
+void Transform::set_euler_angles(Vector3 degrees) {
+    set_rotation(Quaternion::euler(degrees));
+}
 
 Vector3 Transform::lossy_scale() const {
     return scale_without(glm::mat3(local_to_world().m), rotation());
 }
 
-Vector3 Transform::right() const { return rotation() * Vector3::right(); }
-Vector3 Transform::up() const { return rotation() * Vector3::up(); }
-Vector3 Transform::forward() const { return rotation() * Vector3::forward(); }
+Vector3 Transform::right() const {
+    return rotation() * Vector3::right();
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3::up();
+}
+Vector3 Transform::forward() const {
+    return rotation() * Vector3::forward();
+}
 
 Vector3 Transform::transform_point(Vector3 point) const {
     return local_to_world().multiply_point3x4(point);
@@ -174,7 +188,9 @@ Vector3 Transform::inverse_transform_point(Vector3 point) const {
     return world_to_local().multiply_point3x4(point);
 }
 
-Vector3 Transform::transform_direction(Vector3 direction) const { return rotation() * direction; }
+Vector3 Transform::transform_direction(Vector3 direction) const {
+    return rotation() * direction;
+}
 
 Vector3 Transform::inverse_transform_direction(Vector3 direction) const {
     return Quaternion::inverse(rotation()) * direction;

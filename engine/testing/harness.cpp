@@ -57,7 +57,9 @@ Scene& Harness::load(std::string_view name) {
     return runtime_->active_scene();
 }
 
-void Harness::step(int frames) { step(frames, frame_time_); }
+void Harness::step(int frames) {
+    step(frames, frame_time_);
+}
 
 void Harness::step(int frames, double frame_time) {
     for (int i = 0; i < frames; ++i) {

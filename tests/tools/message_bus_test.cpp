@@ -10,16 +10,18 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using MessageBus::IBusMessageHandler;
 using MessageBus::Messages::BaseBusMessage;
 using MessageBus::Messages::BMChangeColor;
 using MessageBus::Messages::BMUpdateProgress;
 using MessageBus::Messages::IBusMessage;
 using MessageBus::Messages::PaintColor;
+using ::testing::ElementsAre;
 using Sender = std::optional<std::string>;
 
-MessageBus::MessageBus& bus() { return MessageBus::MessageBus::Instance(); }
+MessageBus::MessageBus& bus() {
+    return MessageBus::MessageBus::Instance();
+}
 
 struct Receiver {
     std::string name;
@@ -94,8 +96,9 @@ TEST(MessageBus, DuplicateAndNullReceiversAreRefused) {
     std::vector<std::string> calls;
     Receiver a{"a", &calls};
     bus().Subscribe<Ping>(&a, a.handler<Ping>());
-    EXPECT_THROW(bus().Subscribe<Ping>(&a, [&](const Ping&, const Sender&) { calls.push_back("x"); }),
-                 engine::DuplicateKeyError);
+    EXPECT_THROW(
+        bus().Subscribe<Ping>(&a, [&](const Ping&, const Sender&) { calls.push_back("x"); }),
+        engine::DuplicateKeyError);
     bus().Publish(Ping{}, std::nullopt);
     EXPECT_THAT(calls, ElementsAre("a")) << "the first handler stays, once";
 
@@ -210,9 +213,8 @@ struct Listener : engine::Component {
     static inline std::vector<int> heard;
     int id = 0;
     void on_first_frame() override {
-        bus().Subscribe<BMChangeColor>(this, [this](const BMChangeColor&, const Sender&) {
-            heard.push_back(id);
-        });
+        bus().Subscribe<BMChangeColor>(
+            this, [this](const BMChangeColor&, const Sender&) { heard.push_back(id); });
     }
 };
 

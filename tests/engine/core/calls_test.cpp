@@ -69,7 +69,8 @@ TEST(DelayedCalls, RunOnInactiveAndDisabledButDieWithTheirComponent) {
     auto& on_inactive = off_object.add_component<Caller>();
     auto& disabled = SceneObject::create("disabled").add_component<Caller>();
     auto& doomed = SceneObject::create("doomed").add_component<Caller>();
-    for (Caller* c : {&on_inactive, &disabled, &doomed}) c->call_later("Ping", 0.1f);
+    for (Caller* c : {&on_inactive, &disabled, &doomed})
+        c->call_later("Ping", 0.1f);
     off_object.set_active(false);
     disabled.set_enabled(false);
     destroy_immediate(doomed);

@@ -75,7 +75,8 @@ TEST(Destruction, ImmediateDestructionNullsEveryHandleAtOnce) {
     EXPECT_FALSE(as_base);
     EXPECT_EQ(object_ref, nullptr);
     EXPECT_THROW(object_ref->name(), InvalidOperationError);
-    EXPECT_THAT(journal.entries, ElementsAre("now.create", "now.enable", "now.disable", "now.destroy"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("now.create", "now.enable", "now.disable", "now.destroy"));
     h.step();  // frees the memory without touching it again
 }
 

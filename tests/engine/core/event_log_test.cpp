@@ -21,7 +21,8 @@ TEST(Event, ListenersRunInTheOrderAddedOnASnapshotOfTheList) {
     event.add([&](int v) { calls.push_back("a" + std::to_string(v)); });
     ListenerId b = event.add([&](int v) {
         calls.push_back("b" + std::to_string(v));
-        if (late == 0) late = event.add([&](int w) { calls.push_back("late" + std::to_string(w)); });
+        if (late == 0)
+            late = event.add([&](int w) { calls.push_back("late" + std::to_string(w)); });
     });
     event.invoke(1);
     EXPECT_THAT(calls, ElementsAre("a1", "b1")) << "added during the call: next time";
@@ -50,9 +51,10 @@ TEST(Log, ACaptureSeesExactLinesWithTheirLevels) {
         Log::info("Took screenshot to: {}", "/tmp/x.png");
         Log::error("SafeClearDir failed! path = {} with err = {}", "/nope", "denied");
         Log::warning("braces {} stay when nothing is formatted");
-        EXPECT_THAT(capture.texts(), ElementsAre("FB Init Started.", "Took screenshot to: /tmp/x.png",
-                                                 "SafeClearDir failed! path = /nope with err = denied",
-                                                 "braces {} stay when nothing is formatted"));
+        EXPECT_THAT(capture.texts(),
+                    ElementsAre("FB Init Started.", "Took screenshot to: /tmp/x.png",
+                                "SafeClearDir failed! path = /nope with err = denied",
+                                "braces {} stay when nothing is formatted"));
         EXPECT_THAT(capture.texts(LogLevel::Error),
                     ElementsAre("SafeClearDir failed! path = /nope with err = denied"));
         EXPECT_EQ(capture.count("FB Init Started."), 1);

@@ -56,8 +56,8 @@ TEST(Lifecycle, ABuilderHoldsCreationHooksBackUntilItReturns) {
         needs->speed = 50;  // set after adding, as scene data is
         needs->partner = second;
     });
-    EXPECT_THAT(journal.entries, ElementsAre("first.create", "first.enable", "second.create",
-                                             "second.enable"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("first.create", "first.enable", "second.create", "second.enable"));
     EXPECT_THAT(needs->seen, ElementsAre("speed 50", "partner second"));
 }
 

@@ -49,8 +49,7 @@ struct Journal {
 class Recorder : public Component {
 protected:
     void note(const char* hook) {
-        if (Journal::current != nullptr)
-            Journal::current->entries.push_back(name() + "." + hook);
+        if (Journal::current != nullptr) Journal::current->entries.push_back(name() + "." + hook);
     }
     void on_create() override { note("create"); }
     void on_enable() override { note("enable"); }

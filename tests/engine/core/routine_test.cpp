@@ -66,7 +66,9 @@ struct Runner : Component {
     }
 };
 
-Runner& make_runner() { return SceneObject::create("runner").add_component<Runner>(); }
+Runner& make_runner() {
+    return SceneObject::create("runner").add_component<Runner>();
+}
 
 TEST(Routines, AZeroWaitEndsOnTheNextFrame) {
     Harness h;

@@ -49,10 +49,8 @@ TEST_P(FixedSteps, FollowTheAccumulatedGameTime) {
 INSTANTIATE_TEST_SUITE_P(Table, FixedSteps,
                          ::testing::Values(StepCase{1.0 / 60.0, 6, 1.0f, 5},  // 0.1 s
                                            StepCase{1.0 / 60.0, 60, 1.0f, 50},
-                                           StepCase{0.02, 10, 1.0f, 10},
-                                           StepCase{0.01, 3, 1.0f, 1},
-                                           StepCase{0.05, 2, 1.0f, 5},
-                                           StepCase{0.25, 1, 1.0f, 12},
+                                           StepCase{0.02, 10, 1.0f, 10}, StepCase{0.01, 3, 1.0f, 1},
+                                           StepCase{0.05, 2, 1.0f, 5}, StepCase{0.25, 1, 1.0f, 12},
                                            StepCase{1.0 / 60.0, 60, 0.5f, 25},
                                            StepCase{1.0 / 60.0, 60, 0.0f, 0}));
 
