@@ -187,10 +187,9 @@ void Runtime::frame() {
     time_.unscaled_now += elapsed;
     time_.now += elapsed * time_.scale;
 
-    for (auto& s : systems_)
-        s->on_input();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_input();
     run_first_frames();
-    run_physics_steps();
+    run_physics_steps(elapsed * time_.scale);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c != nullptr && c->enable_hooked_ && c->first_frame_done_)
@@ -198,15 +197,13 @@ void Runtime::frame() {
     }
     run_due_calls();
     run_routines();
-    for (auto& s : systems_)
-        s->on_animate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_animate();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c != nullptr && c->enable_hooked_ && c->first_frame_done_)
             guarded(*c, "on_late_frame", [&] { c->on_late_frame(); });
     }
-    for (auto& s : systems_)
-        s->on_render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_render();
     end_of_frame();
 }
 
@@ -226,8 +223,8 @@ void Runtime::run_first_frames() {
     }
 }
 
-void Runtime::run_physics_steps() {
-    accumulator_ += time_.frame_delta;
+void Runtime::run_physics_steps(double game_elapsed) {
+    accumulator_ += game_elapsed;
     const double step = time_.fixed_step;
     while (accumulator_ + kTimeTolerance >= step) {
         accumulator_ -= step;
@@ -239,8 +236,7 @@ void Runtime::run_physics_steps() {
             if (c != nullptr && c->enable_hooked_ && c->first_frame_done_)
                 guarded(*c, "on_physics_step", [&] { c->on_physics_step(); });
         }
-        for (auto& s : systems_)
-            s->on_physics();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_physics();
         time_.in_physics_step = false;
         time_.delta = time_.frame_delta;
     }
@@ -563,8 +559,7 @@ void Runtime::end_of_frame() {
         active_scene_->compact();
         persistent_scene_->compact();
     }
-    for (auto& s : systems_)
-        s->on_frame_end();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_frame_end();
 }
 
 }  // namespace engine

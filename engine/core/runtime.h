@@ -138,7 +138,7 @@ private:
     template <class F>
     void guarded(Component& component, const char* hook, F&& call);
     void run_first_frames();
-    void run_physics_steps();
+    void run_physics_steps(double game_elapsed);
     void run_due_calls();
     void run_routines();
     void end_of_frame();

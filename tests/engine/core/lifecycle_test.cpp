@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "engine/core/system.h"
 #include "engine/testing/harness.h"
 #include "recorder.h"
 
@@ -216,6 +217,33 @@ TEST(Lifecycle, InstanceIdsAreUnique) {
     EXPECT_NE(a.instance_id(), b.instance_id());
     EXPECT_NE(a.instance_id(), c.instance_id());
     EXPECT_NE(b.instance_id(), c.instance_id());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+struct JournalSystem : System {
+    void note(const char* point) { Journal::current->entries.push_back(std::string("sys.") + point); }
+    void on_input() override { note("input"); }
+    void on_physics() override { note("physics"); }
+    void on_animate() override { note("animate"); }
+    void on_render() override { note("render"); }
+    void on_frame_end() override { note("end"); }
+};
+
+TEST(Lifecycle, SystemsRunAtTheirPointsOfTheFrame) {
+    Harness h;
+    Journal journal;
+    EXPECT_EQ(&h.runtime().system<JournalSystem>(), &h.runtime().system<JournalSystem>());
+    SceneObject::create("a").add_component<Recorder>();
+    journal.clear();
+    h.step(1, 0.02);
+    EXPECT_THAT(journal.entries,
+                ElementsAre("sys.input", "a.first_frame", "a.physics", "sys.physics", "a.frame",
+                            "sys.animate", "a.late", "sys.render", "sys.end"));
 }
 
 }  // namespace
