@@ -53,14 +53,8 @@ void BM_DirectCall(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCall)->Arg(1)->Arg(10)->Arg(100);
 
-void BM_BusPublish(benchmark::State& state) {
-    auto& bus = MessageBus::MessageBus::Instance();
-    bus.UnsubscribeAll<BMUpdateProgress>();
-    float sink = 0.0f;
-    std::vector<Handler> handlers = make_handlers(static_cast<int>(state.range(0)), sink);
-    std::vector<int> receivers(handlers.size());
-    for (std::size_t i = 0; i < handlers.size(); ++i)
-        bus.Subscribe<BMUpdateProgress>(&receivers[i], handlers[i]);
+// Publishes to the receivers already subscribed, once warm, and leaves the bus empty.
+void time_publications(benchmark::State& state, MessageBus::MessageBus& bus) {
     BMUpdateProgress msg(0.5f);
     const Sender sender = std::nullopt;
     bus.Publish(msg, sender);  // warm the snapshot buffer
@@ -71,6 +65,17 @@ void BM_BusPublish(benchmark::State& state) {
     }
     report_allocations(state, before);
     bus.UnsubscribeAll<BMUpdateProgress>();
+}
+
+void BM_BusPublish(benchmark::State& state) {
+    auto& bus = MessageBus::MessageBus::Instance();
+    bus.UnsubscribeAll<BMUpdateProgress>();
+    float sink = 0.0f;
+    std::vector<Handler> handlers = make_handlers(static_cast<int>(state.range(0)), sink);
+    std::vector<int> receivers(handlers.size());
+    for (std::size_t i = 0; i < handlers.size(); ++i)
+        bus.Subscribe<BMUpdateProgress>(&receivers[i], handlers[i]);
+    time_publications(state, bus);
 }
 BENCHMARK(BM_BusPublish)->Arg(1)->Arg(10)->Arg(100);
 
@@ -84,21 +89,11 @@ void BM_BusPublishComponents(benchmark::State& state) {
     auto& bus = MessageBus::MessageBus::Instance();
     bus.UnsubscribeAll<BMUpdateProgress>();
     float sink = 0.0f;
-    std::vector<Handler> handlers = make_handlers(static_cast<int>(state.range(0)), sink);
-    for (const Handler& h : handlers) {
+    for (const Handler& h : make_handlers(static_cast<int>(state.range(0)), sink)) {
         auto& receiver = engine::SceneObject::create("receiver").add_component<Receiver>();
         bus.Subscribe<BMUpdateProgress>(&receiver, h);
     }
-    BMUpdateProgress msg(0.5f);
-    const Sender sender = std::nullopt;
-    bus.Publish(msg, sender);
-    std::size_t before = bench::allocations();
-    for (auto _ : state) {
-        bus.Publish(msg, sender);
-        benchmark::ClobberMemory();
-    }
-    report_allocations(state, before);
-    bus.UnsubscribeAll<BMUpdateProgress>();
+    time_publications(state, bus);
 }
 BENCHMARK(BM_BusPublishComponents)->Arg(1)->Arg(10)->Arg(100);
 
