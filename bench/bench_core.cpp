@@ -13,6 +13,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "framework/message_manager.h"
 #include "tools/message_bus.h"
 
 namespace {
@@ -96,6 +97,35 @@ void BM_BusPublishComponents(benchmark::State& state) {
     time_publications(state, bus);
 }
 BENCHMARK(BM_BusPublishComponents)->Arg(1)->Arg(10)->Arg(100);
+
+// Listeners of a named message: a member function each, with a body that must stay.
+struct NamedListener {
+    float* sink = nullptr;
+    float weight = 0.0f;
+    void OnMessage(const Message::MessageBody& body) {
+        *sink += weight * static_cast<float>(body.param->size());
+        benchmark::DoNotOptimize(*sink);
+    }
+};
+
+void BM_NamedSend(benchmark::State& state) {
+    Message::MessageManager manager;
+    float sink = 0.0f;
+    std::vector<NamedListener> listeners(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        listeners[i] = {&sink, static_cast<float>(i)};
+        manager.RegisterMessage(Message::MessageName::CashChangedAction,
+                                Message::MessageDelegate(&listeners[i], &NamedListener::OnMessage));
+    }
+    auto param = std::make_shared<std::vector<std::any>>(1, std::any(42));
+    std::size_t before = bench::allocations();
+    for (auto _ : state) {
+        manager.SendMessage(Message::MessageName::CashChangedAction, param);
+        benchmark::ClobberMemory();
+    }
+    report_allocations(state, before);
+}
+BENCHMARK(BM_NamedSend)->Arg(1)->Arg(10)->Arg(100);
 
 struct Idle : engine::Component {
 protected:

@@ -10,8 +10,7 @@
 // is never called again and its entry is dropped, so a reloaded scene's new components
 // can subscribe even where the old ones never left.
 //
-// Publishing allocates nothing once the bus has warmed up: snapshots live in reused
-// buffers, one per nesting depth (a handler may publish again).
+// Publishing allocates nothing: the snapshot is the table's size when delivery begins.
 
 #include <cstddef>
 #include <functional>
@@ -57,17 +56,20 @@ public:
     template <Messages::BusMessage T>
     void Publish(const T& msg, const std::optional<std::string>& sender) {
         ReceiverTable* table = find_table<T>();
-        if (table == nullptr || table->entries.empty()) return;
-        Delivery delivery(*this, *table);
-        for (const Snapshot& s : delivery.receivers()) {
-            Entry& entry = table->entries[s.index];
-            if (entry.receiver != s.receiver) continue;  // left during this delivery
-            if (entry.watched && !entry.owner) {         // a destroyed component
+        if (table == nullptr || table->live == 0) return;
+        Delivery delivery(*table);
+        // The snapshot: entries keep their places while a delivery runs (a receiver that
+        // leaves becomes a hole) and newcomers are appended, so the receivers of this
+        // message are the live entries below the size at the start.
+        const std::size_t count = table->entries.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Entry& entry = table->entries[i];
+            if (entry.receiver == nullptr) continue;
+            if (entry.watched && !entry.owner) {  // a destroyed component
                 table->remove(entry);
                 continue;
             }
-            if (!entry.callable) continue;
-            static_cast<TypedHandler<T>&>(*entry.handler).call(msg, sender);
+            if (entry.callable) static_cast<TypedHandler<T>&>(*entry.handler).handler(msg, sender);
         }
     }
 
@@ -108,7 +110,6 @@ private:
     template <class T>
     struct TypedHandler final : HandlerBase {
         explicit TypedHandler(IBusMessageHandler<T> h) : handler(std::move(h)) {}
-        void call(const T& msg, const std::optional<std::string>& sender) { handler(msg, sender); }
         IBusMessageHandler<T> handler;
     };
 
@@ -137,38 +138,20 @@ private:
         }
     };
 
-    struct Snapshot {
-        std::size_t index;
-        const void* receiver;
-    };
-
-    // One delivery in progress: takes the snapshot into a reused buffer and gives the
-    // buffer back when it ends, also when a handler raises an error.
+    // One delivery in progress; the table is tidied when the last one ends, also when a
+    // handler raises an error.
     class Delivery {
     public:
-        Delivery(MessageBus& bus, ReceiverTable& table) : bus_(bus), table_(table) {
-            if (bus_.buffers_.size() == bus_.depth_)
-                bus_.buffers_.push_back(std::make_unique<std::vector<Snapshot>>());
-            buffer_ = bus_.buffers_[bus_.depth_++].get();
-            buffer_->clear();
-            for (std::size_t i = 0; i < table_.entries.size(); ++i)
-                if (table_.entries[i].receiver != nullptr)
-                    buffer_->push_back({i, table_.entries[i].receiver});
-            ++table_.delivering;
-        }
+        explicit Delivery(ReceiverTable& table) : table_(table) { ++table_.delivering; }
         ~Delivery() {
             --table_.delivering;
-            --bus_.depth_;
             table_.tidy();
         }
         Delivery(const Delivery&) = delete;
         Delivery& operator=(const Delivery&) = delete;
-        const std::vector<Snapshot>& receivers() const { return *buffer_; }
 
     private:
-        MessageBus& bus_;
         ReceiverTable& table_;
-        std::vector<Snapshot>* buffer_;
     };
 
     template <class T>
@@ -215,8 +198,6 @@ private:
 
     // One receiver table per message type that has ever had a subscriber.
     std::unordered_map<std::type_index, std::unique_ptr<ReceiverTable>> messageDict;
-    std::vector<std::unique_ptr<std::vector<Snapshot>>> buffers_;
-    std::size_t depth_ = 0;
 };
 
 }  // namespace MessageBus
