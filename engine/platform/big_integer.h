@@ -1,0 +1,99 @@
+#pragma once
+
+// BigInteger: the arbitrary-precision signed integer, on GMP. Division truncates toward
+// zero and the remainder takes the sign of the dividend; both raise DivisionByZeroError
+// for a zero divisor (GMP itself would raise a signal).
+
+#include <gmpxx.h>
+
+#include <compare>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class BigInteger {
+public:
+    BigInteger() = default;
+    template <std::signed_integral T>
+    BigInteger(T value) {  // NOLINT: integers convert implicitly, exactly
+        mpz_set_si(value_.get_mpz_t(), static_cast<long>(value));
+    }
+    template <std::unsigned_integral T>
+    BigInteger(T value) {  // NOLINT
+        mpz_set_ui(value_.get_mpz_t(), static_cast<unsigned long>(value));
+    }
+    explicit BigInteger(mpz_class value) : value_(std::move(value)) {}
+
+    // Plain decimal digits with an optional leading '-'; FormatError otherwise.
+    static BigInteger parse(std::string_view text);
+    // 10^n for n >= 0, computed once and kept.
+    static const BigInteger& pow10(int n);
+    static BigInteger pow(const BigInteger& base, unsigned long exponent);
+
+    int sign() const { return mpz_sgn(value_.get_mpz_t()); }
+    bool is_zero() const { return sign() == 0; }
+    BigInteger abs() const;
+
+    BigInteger operator-() const;
+    friend BigInteger operator+(const BigInteger& a, const BigInteger& b);
+    friend BigInteger operator-(const BigInteger& a, const BigInteger& b);
+    friend BigInteger operator*(const BigInteger& a, const BigInteger& b);
+    // Truncates toward zero.
+    friend BigInteger operator/(const BigInteger& a, const BigInteger& b);
+    // The sign of the dividend.
+    friend BigInteger operator%(const BigInteger& a, const BigInteger& b);
+    // Quotient and remainder of one truncating division.
+    static void divide(const BigInteger& a, const BigInteger& b, BigInteger& quotient,
+                       BigInteger& remainder);
+    BigInteger& operator+=(const BigInteger& b);
+    BigInteger& operator-=(const BigInteger& b);
+    BigInteger& operator*=(const BigInteger& b);
+
+    // Multiplies by 2^bits, and divides by it rounding toward minus infinity.
+    BigInteger operator<<(unsigned long bits) const;
+    BigInteger operator>>(unsigned long bits) const;
+
+    friend bool operator==(const BigInteger& a, const BigInteger& b) {
+        return mpz_cmp(a.value_.get_mpz_t(), b.value_.get_mpz_t()) == 0;
+    }
+    friend std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b) {
+        int c = mpz_cmp(a.value_.get_mpz_t(), b.value_.get_mpz_t());
+        return c < 0 ? std::strong_ordering::less
+                     : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+    }
+
+    bool divisible_by(const BigInteger& divisor) const;
+    // Number of bits of the magnitude (0 for zero).
+    std::size_t bit_length() const;
+    // How many decimal zeros the number ends in, counting at most `cap` (zero has `cap`).
+    // Finds them from the binary trailing zeros and one remainder, without dividing by ten
+    // over and over.
+    int trailing_decimal_zeros(int cap) const;
+
+    // Decimal digits, with '-' before a negative number.
+    std::string to_string() const;
+    // The nearest double, ties to even; an infinity past the largest double.
+    double to_double() const;
+    bool fits_int64() const;
+    bool fits_uint64() const;
+    std::int64_t to_int64() const;    // only when fits_int64()
+    std::uint64_t to_uint64() const;  // only when fits_uint64()
+    std::size_t hash() const;
+
+    const mpz_class& mpz() const { return value_; }
+
+private:
+    mpz_class value_;
+};
+
+}  // namespace engine
+
+template <>
+struct std::hash<engine::BigInteger> {
+    std::size_t operator()(const engine::BigInteger& value) const { return value.hash(); }
+};

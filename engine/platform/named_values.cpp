@@ -1,0 +1,170 @@
+#include "engine/platform/named_values.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+#include "engine/core/errors.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+struct NamedValues::Impl {
+    Json object = Json::object();
+};
+
+namespace {
+
+// What a moved-from record reads as. A named object, so lookups never point into a temporary.
+const Json& empty_object() {
+    static const Json empty = Json::object();
+    return empty;
+}
+
+[[noreturn]] void wrong_type(std::string_view name, const char* type) {
+    throw FormatError("The value \"" + std::string(name) + "\" is not " + type + ".");
+}
+
+}  // namespace
+
+NamedValues::NamedValues() : impl_(std::make_unique<Impl>()) {}
+NamedValues::~NamedValues() = default;
+NamedValues::NamedValues(const NamedValues& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+NamedValues& NamedValues::operator=(const NamedValues& other) {
+    if (this != &other) impl_ = std::make_unique<Impl>(*other.impl_);
+    return *this;
+}
+NamedValues::NamedValues(NamedValues&& other) noexcept : impl_(std::move(other.impl_)) {
+    other.impl_ = nullptr;
+}
+NamedValues& NamedValues::operator=(NamedValues&& other) noexcept {
+    std::swap(impl_, other.impl_);
+    return *this;
+}
+
+// A moved-from record is an empty one.
+#define POTTERY_NAMED_VALUES_IMPL (impl_ ? *impl_ : *(impl_ = std::make_unique<Impl>()))
+
+namespace {
+
+Json& insert(Json& object, std::string_view name) {
+    std::string key(name);
+    if (object.contains(key))
+        throw DuplicateKeyError("The record already has a value named \"" + key + "\".", "name");
+    return object[key];
+}
+
+const Json& lookup(const Json& object, std::string_view name) {
+    auto it = object.find(std::string(name));
+    if (it == object.end())
+        throw ArgumentError("The record has no value named \"" + std::string(name) + "\".", "name");
+    return *it;
+}
+
+}  // namespace
+
+void NamedValues::add(std::string_view name, std::int32_t value) {
+    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = value;
+}
+void NamedValues::add(std::string_view name, std::int64_t value) {
+    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = value;
+}
+void NamedValues::add(std::string_view name, double value) {
+    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = value;
+}
+void NamedValues::add(std::string_view name, bool value) {
+    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = value;
+}
+void NamedValues::add(std::string_view name, std::string_view value) {
+    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = std::string(value);
+}
+void NamedValues::add(std::string_view name, const BigInteger& value) {
+    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = value.to_string();
+}
+void NamedValues::add(std::string_view name, const NamedValues& value) {
+    Json copy = value.impl_ ? value.impl_->object : Json::object();
+    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = std::move(copy);
+}
+
+bool NamedValues::contains(std::string_view name) const {
+    return impl_ && impl_->object.contains(std::string(name));
+}
+
+std::vector<std::string> NamedValues::names() const {
+    std::vector<std::string> out;
+    if (impl_)
+        for (const auto& item : impl_->object.items()) out.push_back(item.key());
+    return out;
+}
+
+std::int64_t NamedValues::get_int64(std::string_view name) const {
+    const Json& value = lookup(impl_ ? impl_->object : empty_object(), name);
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        wrong_type(name, "a 64-bit integer");
+    if (!value.is_number_integer()) wrong_type(name, "an integer");
+    return value.get<std::int64_t>();
+}
+
+std::int32_t NamedValues::get_int32(std::string_view name) const {
+    std::int64_t value = get_int64(name);
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        wrong_type(name, "a 32-bit integer");
+    return static_cast<std::int32_t>(value);
+}
+
+double NamedValues::get_double(std::string_view name) const {
+    const Json& value = lookup(impl_ ? impl_->object : empty_object(), name);
+    if (!value.is_number()) wrong_type(name, "a number");
+    return value.get<double>();
+}
+
+bool NamedValues::get_bool(std::string_view name) const {
+    const Json& value = lookup(impl_ ? impl_->object : empty_object(), name);
+    if (!value.is_boolean()) wrong_type(name, "true or false");
+    return value.get<bool>();
+}
+
+std::string NamedValues::get_string(std::string_view name) const {
+    const Json& value = lookup(impl_ ? impl_->object : empty_object(), name);
+    if (!value.is_string()) wrong_type(name, "a text");
+    return value.get<std::string>();
+}
+
+BigInteger NamedValues::get_big_integer(std::string_view name) const {
+    const Json& value = lookup(impl_ ? impl_->object : empty_object(), name);
+    if (value.is_number_integer()) return BigInteger(value.get<std::int64_t>());
+    if (!value.is_string()) wrong_type(name, "an integer");
+    try {
+        return BigInteger::parse(value.get<std::string>());
+    } catch (const FormatError&) {
+        wrong_type(name, "an integer");
+    }
+}
+
+NamedValues NamedValues::get_record(std::string_view name) const {
+    const Json& value = lookup(impl_ ? impl_->object : empty_object(), name);
+    if (!value.is_object()) wrong_type(name, "a record");
+    NamedValues out;
+    out.impl_->object = value;
+    return out;
+}
+
+std::string NamedValues::to_json() const { return impl_ ? impl_->object.dump() : "{}"; }
+
+NamedValues NamedValues::from_json(std::string_view json) {
+    Json parsed = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        throw FormatError("The text is not a JSON object.");
+    NamedValues out;
+    out.impl_->object = std::move(parsed);
+    return out;
+}
+
+bool NamedValues::operator==(const NamedValues& other) const { return to_json() == other.to_json(); }
+
+#undef POTTERY_NAMED_VALUES_IMPL
+
+}  // namespace engine
