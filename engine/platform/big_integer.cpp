@@ -1,9 +1,10 @@
 #include "engine/platform/big_integer.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <vector>
+#include <map>
+#include <mutex>
 
 #include "engine/core/errors.h"
 
@@ -29,14 +30,22 @@ BigInteger BigInteger::parse(std::string_view text) {
 
 const BigInteger& BigInteger::pow10(int n) {
     if (n < 0) throw ArgumentError("The power of ten must not be negative.", "n");
-    // Each power lives on its own, so references stay valid while the table grows.
-    static std::vector<std::unique_ptr<BigInteger>> table;
-    while (static_cast<int>(table.size()) <= n) {
-        auto next = std::make_unique<BigInteger>();
-        mpz_ui_pow_ui(next->value_.get_mpz_t(), 10, table.size());
-        table.push_back(std::move(next));
-    }
-    return *table[static_cast<std::size_t>(n)];
+    // The powers decimals use are made at start; larger ones only as asked for, since a table
+    // of every power below n would grow with n squared. Map nodes never move, so references
+    // stay valid while it grows.
+    static const std::array<BigInteger, 64> small = [] {
+        std::array<BigInteger, 64> out;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            mpz_ui_pow_ui(out[i].value_.get_mpz_t(), 10, i);
+        return out;
+    }();
+    if (static_cast<std::size_t>(n) < small.size()) return small[static_cast<std::size_t>(n)];
+    static std::mutex lock;
+    static std::map<int, BigInteger> large;
+    std::lock_guard<std::mutex> guard(lock);
+    auto [it, added] = large.try_emplace(n);
+    if (added) mpz_ui_pow_ui(it->second.value_.get_mpz_t(), 10, static_cast<unsigned long>(n));
+    return it->second;
 }
 
 BigInteger BigInteger::pow(const BigInteger& base, unsigned long exponent) {
@@ -135,27 +144,23 @@ std::size_t BigInteger::bit_length() const {
 int BigInteger::trailing_decimal_zeros(int cap) const {
     if (cap <= 0) return 0;
     if (is_zero()) return cap;
-    // A decimal zero needs a factor 2: the binary zeros bound the answer.
+    // Each decimal zero takes a factor 2 and a factor 5: the binary zeros bound the count,
+    // and only that many factors 5 need looking for.
     mp_bitcnt_t twos = mpz_scan1(value_.get_mpz_t(), 0);
     int bound = twos < static_cast<mp_bitcnt_t>(cap) ? static_cast<int>(twos) : cap;
     if (bound == 0) return 0;
-    // Only the last `bound` digits matter.
-    mpz_class tail;
-    mpz_tdiv_r(tail.get_mpz_t(), value_.get_mpz_t(), pow10(bound).value_.get_mpz_t());
+    mpz_class fives, tail;
+    mpz_ui_pow_ui(fives.get_mpz_t(), 5, static_cast<unsigned long>(bound));
+    mpz_tdiv_r(tail.get_mpz_t(), value_.get_mpz_t(), fives.get_mpz_t());
     if (tail == 0) return bound;
-    // tail is not zero and has fewer than `bound` trailing zeros: search for the count.
-    int low = 0, high = bound - 1;  // low zeros are known to be there
-    while (low < high) {
-        int mid = (low + high + 1) / 2;
-        if (mpz_divisible_p(tail.get_mpz_t(), pow10(mid).value_.get_mpz_t()))
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return low;
+    // Fewer than `bound` factors 5: the remainder has exactly as many as the number.
+    mpz_class five(5), rest;
+    return static_cast<int>(mpz_remove(rest.get_mpz_t(), tail.get_mpz_t(), five.get_mpz_t()));
 }
 
-std::string BigInteger::to_string() const { return value_.get_str(10); }
+std::string BigInteger::to_string() const {
+    return value_.get_str(10);
+}
 
 double BigInteger::to_double() const {
     std::size_t bits = bit_length();

@@ -24,7 +24,9 @@ std::string to_utf8(const icu::UnicodeString& text) {
     return out;
 }
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // "de_DE.UTF-8" -> "de-DE"; "C", "POSIX" and nothing -> "en-US".
 std::string name_from_environment() {
@@ -135,8 +137,9 @@ struct Culture::Impl {
         UErrorCode status = U_ZERO_ERROR;
         if (std::isfinite(value)) {
             std::string exact = exact_decimal(value);
-            format_for(section).format(icu::StringPiece(exact.data(), static_cast<int32_t>(exact.size())),
-                                       out, nullptr, status);
+            format_for(section).format(
+                icu::StringPiece(exact.data(), static_cast<int32_t>(exact.size())), out, nullptr,
+                status);
         } else {
             format_for(section).format(value, out);
         }
@@ -178,8 +181,7 @@ const Culture& Culture::get(std::string_view name) {
         throw ArgumentError("There is no culture named \"" + std::string(name) + "\".", "name");
     impl->decimal_separator =
         to_utf8(impl->symbols->getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-    impl->plus_sign =
-        to_utf8(impl->symbols->getSymbol(icu::DecimalFormatSymbols::kPlusSignSymbol));
+    impl->plus_sign = to_utf8(impl->symbols->getSymbol(icu::DecimalFormatSymbols::kPlusSignSymbol));
     impl->minus_sign =
         to_utf8(impl->symbols->getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
     auto culture = std::unique_ptr<Culture>(new Culture(std::move(impl)));
@@ -199,17 +201,29 @@ const Culture& Culture::current() {
     return g_current.compare_exchange_strong(expected, culture) ? *culture : *expected;
 }
 
-void Culture::set_current(std::string_view name) { g_current = &get(name); }
+void Culture::set_current(std::string_view name) {
+    g_current = &get(name);
+}
 
-const std::string& Culture::name() const { return impl_->name; }
-const std::string& Culture::decimal_separator() const { return impl_->decimal_separator; }
-const std::string& Culture::plus_sign() const { return impl_->plus_sign; }
-const std::string& Culture::minus_sign() const { return impl_->minus_sign; }
+const std::string& Culture::name() const {
+    return impl_->name;
+}
+const std::string& Culture::decimal_separator() const {
+    return impl_->decimal_separator;
+}
+const std::string& Culture::plus_sign() const {
+    return impl_->plus_sign;
+}
+const std::string& Culture::minus_sign() const {
+    return impl_->minus_sign;
+}
 
 BigInteger Culture::parse_integer(std::string_view text) const {
     std::size_t begin = 0, end = text.size();
-    while (begin < end && is_space(text[begin])) ++begin;
-    while (end > begin && is_space(text[end - 1])) --end;
+    while (begin < end && is_space(text[begin]))
+        ++begin;
+    while (end > begin && is_space(text[end - 1]))
+        --end;
     std::string_view body = text.substr(begin, end - begin);
 
     bool negative = false;
@@ -249,9 +263,8 @@ std::string Culture::format(std::string_view composite, double value) const {
             continue;
         }
         std::size_t close = composite.find('}', i);
-        std::string_view item = composite.substr(i + 1, close == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : close - i - 1);
+        std::string_view item = composite.substr(
+            i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1);
         if (close == std::string_view::npos || item.substr(0, 2) != "0:")
             throw FormatError("The format \"" + std::string(composite) + "\" is not valid.");
         std::string_view pattern = item.substr(2);
@@ -275,8 +288,8 @@ std::string Culture::format(std::string_view composite, double value) const {
 }
 
 std::string Culture::to_lower(std::string_view text) const {
-    icu::UnicodeString unicode =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     unicode.toLower(impl_->locale);
     return to_utf8(unicode);
 }
@@ -285,6 +298,8 @@ CultureScope::CultureScope(std::string_view name) : previous_(Culture::current()
     Culture::set_current(name);
 }
 
-CultureScope::~CultureScope() { Culture::set_current(previous_); }
+CultureScope::~CultureScope() {
+    Culture::set_current(previous_);
+}
 
 }  // namespace engine

@@ -40,10 +40,11 @@ public:
     BigInteger parse_integer(std::string_view text) const;
 
     // Formats one number with a composite format of the form "{0:<pattern>}", where the
-    // pattern has a positive and a negative section ("0.00;-0.00"): '0' is a digit, '.' the
-    // culture's decimal separator, and every other character stands for itself (the '-' of
-    // "-0" is the ASCII hyphen-minus). Text outside the braces is copied. The value is
-    // rounded at its exact binary value, and exact halves round away from zero.
+    // pattern has a positive and a negative section ("0.00;-0.00"): '0' is an ASCII digit in
+    // every culture, '.' the culture's decimal separator, and every other character stands
+    // for itself (the '-' of "-0" is the ASCII hyphen-minus). Text outside the braces is
+    // copied. The value is rounded at its exact binary value, and exact halves round away
+    // from zero.
     std::string format(std::string_view composite, double value) const;
 
     // Lower-cases text by the culture's rules (Turkish dotted and dotless i included).

@@ -55,7 +55,9 @@ Decimal128 Decimal128::from_big_integer(const BigInteger& mantissa, int scale) {
     return Decimal128(word(0), word(32), word(64), flags);
 }
 
-Decimal128 Decimal128::max_value() { return Decimal128(~0u, ~0u, ~0u, 0); }
+Decimal128 Decimal128::max_value() {
+    return Decimal128(~0u, ~0u, ~0u, 0);
+}
 
 BigInteger Decimal128::magnitude() const {
     return (BigInteger(hi_) << 64) + (BigInteger(mid_) << 32) + BigInteger(lo_);
@@ -84,8 +86,7 @@ Decimal128 operator/(const Decimal128& dividend, const Decimal128& divisor) {
         break;  // exact from here on, but too large at every larger scale too
     }
     for (int scale = Decimal128::kMaxScale; scale >= 0; --scale) {
-        BigInteger rounded =
-            round_half_even(numerator * BigInteger::pow10(scale), denominator);
+        BigInteger rounded = round_half_even(numerator * BigInteger::pow10(scale), denominator);
         if (rounded.abs() < mantissa_limit()) return Decimal128::from_big_integer(rounded, scale);
     }
     throw OverflowError(kOverflow);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/errors.h"
@@ -24,6 +25,22 @@ const Json& empty_object() {
 
 [[noreturn]] void wrong_type(std::string_view name, const char* type) {
     throw FormatError("The value \"" + std::string(name) + "\" is not " + type + ".");
+}
+
+// JSON has no number for these; they are written as strings.
+constexpr const char* kNaN = "NaN";
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kNegativeInfinity = "-Infinity";
+
+// JSON text is UTF-8: caught here, a bad string would otherwise only fail in to_json.
+std::string utf8(std::string_view text, const char* param) {
+    std::string out(text);
+    try {
+        (void)Json(out).dump();
+    } catch (const Json::type_error&) {
+        throw ArgumentError("The text is not valid UTF-8.", param);
+    }
+    return out;
 }
 
 }  // namespace
@@ -49,7 +66,7 @@ NamedValues& NamedValues::operator=(NamedValues&& other) noexcept {
 namespace {
 
 Json& insert(Json& object, std::string_view name) {
-    std::string key(name);
+    std::string key = utf8(name, "name");
     if (object.contains(key))
         throw DuplicateKeyError("The record already has a value named \"" + key + "\".", "name");
     return object[key];
@@ -71,13 +88,20 @@ void NamedValues::add(std::string_view name, std::int64_t value) {
     insert(POTTERY_NAMED_VALUES_IMPL.object, name) = value;
 }
 void NamedValues::add(std::string_view name, double value) {
-    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = value;
+    Json& slot = insert(POTTERY_NAMED_VALUES_IMPL.object, name);
+    if (std::isnan(value))
+        slot = kNaN;
+    else if (std::isinf(value))
+        slot = value > 0 ? kInfinity : kNegativeInfinity;
+    else
+        slot = value;
 }
 void NamedValues::add(std::string_view name, bool value) {
     insert(POTTERY_NAMED_VALUES_IMPL.object, name) = value;
 }
 void NamedValues::add(std::string_view name, std::string_view value) {
-    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = std::string(value);
+    std::string text = utf8(value, "value");
+    insert(POTTERY_NAMED_VALUES_IMPL.object, name) = std::move(text);
 }
 void NamedValues::add(std::string_view name, const BigInteger& value) {
     insert(POTTERY_NAMED_VALUES_IMPL.object, name) = value.to_string();
@@ -94,14 +118,16 @@ bool NamedValues::contains(std::string_view name) const {
 std::vector<std::string> NamedValues::names() const {
     std::vector<std::string> out;
     if (impl_)
-        for (const auto& item : impl_->object.items()) out.push_back(item.key());
+        for (const auto& item : impl_->object.items())
+            out.push_back(item.key());
     return out;
 }
 
 std::int64_t NamedValues::get_int64(std::string_view name) const {
     const Json& value = lookup(impl_ ? impl_->object : empty_object(), name);
     if (value.is_number_unsigned() &&
-        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        value.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         wrong_type(name, "a 64-bit integer");
     if (!value.is_number_integer()) wrong_type(name, "an integer");
     return value.get<std::int64_t>();
@@ -117,8 +143,11 @@ std::int32_t NamedValues::get_int32(std::string_view name) const {
 
 double NamedValues::get_double(std::string_view name) const {
     const Json& value = lookup(impl_ ? impl_->object : empty_object(), name);
-    if (!value.is_number()) wrong_type(name, "a number");
-    return value.get<double>();
+    if (value.is_number()) return value.get<double>();
+    if (value == kNaN) return std::numeric_limits<double>::quiet_NaN();
+    if (value == kInfinity) return std::numeric_limits<double>::infinity();
+    if (value == kNegativeInfinity) return -std::numeric_limits<double>::infinity();
+    wrong_type(name, "a number");
 }
 
 bool NamedValues::get_bool(std::string_view name) const {
@@ -135,6 +164,7 @@ std::string NamedValues::get_string(std::string_view name) const {
 
 BigInteger NamedValues::get_big_integer(std::string_view name) const {
     const Json& value = lookup(impl_ ? impl_->object : empty_object(), name);
+    if (value.is_number_unsigned()) return BigInteger(value.get<std::uint64_t>());
     if (value.is_number_integer()) return BigInteger(value.get<std::int64_t>());
     if (!value.is_string()) wrong_type(name, "an integer");
     try {
@@ -152,7 +182,9 @@ NamedValues NamedValues::get_record(std::string_view name) const {
     return out;
 }
 
-std::string NamedValues::to_json() const { return impl_ ? impl_->object.dump() : "{}"; }
+std::string NamedValues::to_json() const {
+    return impl_ ? impl_->object.dump() : "{}";
+}
 
 NamedValues NamedValues::from_json(std::string_view json) {
     Json parsed = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
@@ -163,7 +195,9 @@ NamedValues NamedValues::from_json(std::string_view json) {
     return out;
 }
 
-bool NamedValues::operator==(const NamedValues& other) const { return to_json() == other.to_json(); }
+bool NamedValues::operator==(const NamedValues& other) const {
+    return to_json() == other.to_json();
+}
 
 #undef POTTERY_NAMED_VALUES_IMPL
 

@@ -2,8 +2,9 @@
 
 // NamedValues: the serialised form of an object, a record of named, typed values in the
 // order they were added, with a JSON text form. A big integer is written as its decimal
-// digits in a JSON string (JSON numbers lose precision past 2^53); a nested record is a
-// JSON object.
+// digits in a JSON string (JSON numbers lose precision past 2^53); a double that JSON has
+// no number for is the string "NaN", "Infinity" or "-Infinity"; a nested record is a JSON
+// object.
 //
 //   engine::NamedValues info;
 //   info.add("BigIntValue", mantissa);
@@ -29,7 +30,8 @@ public:
     NamedValues(NamedValues&&) noexcept;
     NamedValues& operator=(NamedValues&&) noexcept;
 
-    // Each add raises DuplicateKeyError when the name is already in the record.
+    // Each add raises DuplicateKeyError when the name is already in the record, and
+    // ArgumentError when the name or a text value is not valid UTF-8.
     void add(std::string_view name, std::int32_t value);
     void add(std::string_view name, std::int64_t value);
     void add(std::string_view name, double value);

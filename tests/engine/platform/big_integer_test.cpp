@@ -1,0 +1,269 @@
+// BigInteger: truncating division, flooring shifts, parsing, the nearest double, decimal
+// trailing zeros, the 64-bit range and hashing.
+
+#include "engine/platform/big_integer.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/errors.h"
+
+namespace engine {
+namespace {
+
+BigInteger two_to(unsigned long n) {
+    return BigInteger(1) << n;
+}
+
+TEST(BigIntegerDivision, TruncatesAndTheRemainderTakesTheDividendsSign) {
+    struct Case {
+        BigInteger a, b, quotient, remainder;
+    };
+    const BigInteger ten15 = BigInteger::pow10(15);
+    const std::vector<Case> cases = {
+        {7, 2, 3, 1},
+        {-7, 2, -3, -1},
+        {7, -2, -3, 1},
+        {-7, -2, 3, -1},
+        {6, -3, -2, 0},
+        {0, -5, 0, 0},
+        {1, 2, 0, 1},
+        {-1, 2, 0, -1},
+        {-(BigInteger::pow10(30) + 7), ten15, -BigInteger::pow10(15), -7},
+        {BigInteger::pow10(30) + 7, -ten15, -BigInteger::pow10(15), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a.to_string() + " / " + c.b.to_string());
+        EXPECT_EQ(c.a / c.b, c.quotient);
+        EXPECT_EQ(c.a % c.b, c.remainder);
+        BigInteger q, r;
+        BigInteger::divide(c.a, c.b, q, r);
+        EXPECT_EQ(q, c.quotient);
+        EXPECT_EQ(r, c.remainder);
+        EXPECT_EQ(q * c.b + r, c.a);
+    }
+}
+
+TEST(BigIntegerDivision, AZeroDivisorRaises) {
+    const BigInteger zero;
+    BigInteger q, r;
+    EXPECT_THROW(BigInteger(5) / zero, DivisionByZeroError);
+    EXPECT_THROW(BigInteger(5) % zero, DivisionByZeroError);
+    EXPECT_THROW(BigInteger::divide(5, zero, q, r), DivisionByZeroError);
+    EXPECT_THROW(BigInteger(0).divisible_by(zero), DivisionByZeroError);
+}
+
+TEST(BigIntegerArithmetic, ShiftsMultiplyAndFloor) {
+    EXPECT_EQ(BigInteger(7) >> 1, 3);
+    EXPECT_EQ(BigInteger(-7) >> 1, -4);
+    EXPECT_EQ(BigInteger(-1) >> 100, -1);
+    EXPECT_EQ(BigInteger(1) >> 100, 0);
+    EXPECT_EQ(BigInteger(-3) << 100, -3 * two_to(100));
+    EXPECT_EQ((BigInteger(-3) << 100) >> 100, -3);
+}
+
+TEST(BigIntegerArithmetic, PowersSignsAndCompoundAssignment) {
+    EXPECT_EQ(BigInteger::pow(-2, 63), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(BigInteger::pow(0, 0), 1);
+    EXPECT_EQ(BigInteger::pow(10, 40), BigInteger::pow10(40));
+    EXPECT_EQ(BigInteger::pow10(0), 1);
+
+    EXPECT_EQ(BigInteger(-5).sign(), -1);
+    EXPECT_EQ(BigInteger(0).sign(), 0);
+    EXPECT_EQ(two_to(200).sign(), 1);
+    EXPECT_EQ((-two_to(200)).abs(), two_to(200));
+    EXPECT_EQ(-BigInteger(0), 0);
+
+    BigInteger x = 10;
+    x += 5;
+    x *= -3;
+    x -= two_to(70);
+    EXPECT_EQ(x, -45 - two_to(70));
+
+    EXPECT_TRUE(two_to(100).divisible_by(two_to(99)));
+    EXPECT_FALSE(two_to(100).divisible_by(3));
+    EXPECT_TRUE(BigInteger(-12).divisible_by(-4));
+}
+
+TEST(BigIntegerArithmetic, PowersOfTenStayPutWhileMoreAreMade) {
+    const BigInteger& p70 = BigInteger::pow10(70);
+    const BigInteger& p3 = BigInteger::pow10(3);
+    for (int n = 0; n < 600; n += 7)
+        (void)BigInteger::pow10(n);
+    EXPECT_EQ(&p70, &BigInteger::pow10(70));
+    EXPECT_EQ(p70, BigInteger::pow(10, 70));
+    EXPECT_EQ(p3, 1000);
+    EXPECT_EQ(BigInteger::pow10(5000).to_string(), "1" + std::string(5000, '0'));
+    EXPECT_THROW(BigInteger::pow10(-1), ArgumentError);
+}
+
+TEST(BigIntegerOrder, ComparesBySignedValue) {
+    const std::vector<BigInteger> ascending = {-two_to(100),
+                                               std::numeric_limits<std::int64_t>::min(),
+                                               -1,
+                                               0,
+                                               1,
+                                               std::numeric_limits<std::uint64_t>::max(),
+                                               two_to(100)};
+    for (std::size_t i = 0; i < ascending.size(); ++i)
+        for (std::size_t j = 0; j < ascending.size(); ++j) {
+            EXPECT_EQ(ascending[i] <=> ascending[j], i <=> j) << i << " vs " << j;
+            EXPECT_EQ(ascending[i] == ascending[j], i == j);
+        }
+}
+
+TEST(BigIntegerText, ParsesPlainDigitsWithAnOptionalMinus) {
+    const std::vector<std::pair<const char*, BigInteger>> valid = {
+        {"0", 0},
+        {"-0", 0},
+        {"007", 7},
+        {"-42", -42},
+        {"18446744073709551616", two_to(64)},
+        {"-1267650600228229401496703205376", -two_to(100)},
+    };
+    for (const auto& [text, value] : valid)
+        EXPECT_EQ(BigInteger::parse(text), value) << text;
+
+    for (std::string text : {"", "-", "+5", " 5", "5 ", "1.5", "1e3", "--5", "5-", "0x10", "12a",
+                             "1,000", "\xd9\xa3" /* ARABIC-INDIC DIGIT THREE */})
+        EXPECT_THROW(BigInteger::parse(text), FormatError) << '"' << text << '"';
+    EXPECT_THROW(BigInteger::parse(std::string("1\0"
+                                               "2",
+                                               3)),
+                 FormatError);
+}
+
+TEST(BigIntegerText, PrintsDigitsAndRoundTrips) {
+    EXPECT_EQ(BigInteger(0).to_string(), "0");
+    EXPECT_EQ(BigInteger(std::numeric_limits<std::int64_t>::min()).to_string(),
+              "-9223372036854775808");
+    EXPECT_EQ(BigInteger(std::numeric_limits<std::uint64_t>::max()).to_string(),
+              "18446744073709551615");
+    const BigInteger huge = -(BigInteger::pow(3, 500) + 1);
+    EXPECT_EQ(BigInteger::parse(huge.to_string()), huge);
+}
+
+TEST(BigIntegerToDouble, RoundsToNearestTiesToEven) {
+    struct Case {
+        const char* what;
+        BigInteger value;
+        double expected;
+    };
+    const double p53 = std::ldexp(1.0, 53), p54 = std::ldexp(1.0, 54);
+    const double max = std::numeric_limits<double>::max();  // (2^53 - 1) * 2^971
+    const double inf = std::numeric_limits<double>::infinity();
+    const BigInteger max_big = (two_to(53) - 1) << 971;
+    const std::vector<Case> cases = {
+        {"zero", 0, 0.0},
+        {"2^53 - 1", two_to(53) - 1, p53 - 1},
+        {"2^53", two_to(53), p53},
+        {"2^53 + 1, a tie, to even", two_to(53) + 1, p53},
+        {"2^53 + 2", two_to(53) + 2, p53 + 2},
+        {"2^53 + 3, a tie, to even", two_to(53) + 3, p53 + 4},
+        {"2^54 + 1, below half", two_to(54) + 1, p54},
+        {"2^54 + 2, a tie, to even", two_to(54) + 2, p54},
+        {"2^54 + 3, above half", two_to(54) + 3, p54 + 4},
+        {"2^54 + 6, a tie, to even", two_to(54) + 6, p54 + 8},
+        {"-(2^54 + 6)", -(two_to(54) + 6), -(p54 + 8)},
+        {"2^100 + 2^47, a tie, to even", two_to(100) + two_to(47), std::ldexp(1.0, 100)},
+        {"2^100 + 2^47 + 1, just above half", two_to(100) + two_to(47) + 1,
+         std::ldexp(1.0, 100) + std::ldexp(1.0, 48)},
+        {"2^100 + 3 * 2^47, a tie, to even", two_to(100) + 3 * two_to(47),
+         std::ldexp(1.0, 100) + std::ldexp(1.0, 49)},
+        {"the largest double", max_big, max},
+        {"below the halfway point past it", max_big + two_to(970) - 1, max},
+        {"the halfway point past it", max_big + two_to(970), inf},
+        {"2^1024", two_to(1024), inf},
+        {"-10^400", -BigInteger::pow10(400), -inf},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value.to_double(), c.expected) << c.what;
+}
+
+TEST(BigIntegerTrailingZeros, CountsDecimalZerosUpToTheCap) {
+    struct Case {
+        BigInteger value;
+        int cap;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {0, 5, 5},
+        {0, 0, 0},
+        {7, 28, 0},
+        {1000, 28, 3},
+        {1000, 2, 2},
+        {-1000, 28, 3},
+        {128000, 28, 3},                                           // 2^10 * 5^3
+        {BigInteger::pow10(50) << 5, 100, 50},                     // more twos than fives
+        {BigInteger::pow10(50) * BigInteger::pow(5, 7), 100, 50},  // more fives than twos
+        {BigInteger::pow10(40) * 7, 39, 39},
+        {BigInteger::pow10(40) * 7, 40, 40},
+        {two_to(64), 100, 0},
+        {BigInteger::pow(5, 30), 100, 0},
+        {BigInteger::pow10(5000) * 3, INT_MAX, 5000},
+        {two_to(300000), INT_MAX, 0},  // many binary zeros, no decimal one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value.trailing_decimal_zeros(c.cap), c.expected)
+            << c.value.bit_length() << "-bit value, cap " << c.cap;
+}
+
+TEST(BigIntegerBits, BitLengthOfTheMagnitude) {
+    EXPECT_EQ(BigInteger(0).bit_length(), 0u);
+    EXPECT_EQ(BigInteger(1).bit_length(), 1u);
+    EXPECT_EQ(BigInteger(-1).bit_length(), 1u);
+    EXPECT_EQ(BigInteger(255).bit_length(), 8u);
+    EXPECT_EQ(BigInteger(256).bit_length(), 9u);
+    EXPECT_EQ((-two_to(100)).bit_length(), 101u);
+}
+
+TEST(BigIntegerRange, FitsAndConvertsAtThe64BitEdges) {
+    const std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    const std::uint64_t umax = std::numeric_limits<std::uint64_t>::max();
+    struct Case {
+        BigInteger value;
+        bool fits_int64, fits_uint64;
+    };
+    const std::vector<Case> cases = {
+        {min, true, false},  {BigInteger(min) - 1, false, false},
+        {max, true, true},   {BigInteger(max) + 1, false, true},
+        {umax, false, true}, {BigInteger(umax) + 1, false, false},
+        {-1, true, false},   {0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.to_string());
+        EXPECT_EQ(c.value.fits_int64(), c.fits_int64);
+        EXPECT_EQ(c.value.fits_uint64(), c.fits_uint64);
+        if (c.fits_int64) {
+            EXPECT_EQ(BigInteger(c.value.to_int64()), c.value);
+        }
+        if (c.fits_uint64) {
+            EXPECT_EQ(BigInteger(c.value.to_uint64()), c.value);
+        }
+    }
+}
+
+TEST(BigIntegerHash, EqualValuesHashAlike) {
+    const BigInteger made = BigInteger::pow(7, 90) - 1;
+    const BigInteger parsed = BigInteger::parse(made.to_string());
+    EXPECT_EQ(made.hash(), parsed.hash());
+    EXPECT_EQ(std::hash<BigInteger>{}(made), parsed.hash());
+    EXPECT_EQ(BigInteger(0).hash(), (BigInteger(5) - 5).hash());
+    EXPECT_NE(BigInteger(5).hash(), BigInteger(-5).hash());
+
+    std::unordered_set<BigInteger> set = {made, 1, -1, two_to(64)};
+    EXPECT_TRUE(set.contains(parsed));
+    EXPECT_TRUE(set.contains(BigInteger::parse("18446744073709551616")));
+    EXPECT_FALSE(set.contains(two_to(65)));
+}
+
+}  // namespace
+}  // namespace engine
