@@ -1,0 +1,51 @@
+#pragma once
+
+// Window: an SDL2 window with a GL ES 3 context, for playing on a desktop. Events come to
+// a handler as SDL events; the input system turns them into touches and the mouse.
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/gl_surface.h"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Pottery";
+    // A phone held upright, scaled to fit a desktop.
+    int width = 405;
+    int height = 720;
+    bool resizable = true;
+    // Wait for the display's refresh when showing a frame.
+    bool vsync = true;
+};
+
+class Window final : public GlSurface {
+public:
+    // InvalidOperationError with SDL's reason when no window or context can be made.
+    static std::unique_ptr<Window> open(const WindowOptions& options = {});
+    ~Window() override;
+
+    void make_current() override;
+    void swap() override;
+    bool offscreen() const override { return false; }
+    int width() const override;
+    int height() const override;
+    std::string description() const override;
+
+    // Hands every pending event to the handler; notes a request to close.
+    void poll_events(const std::function<void(const SDL_Event&)>& handler);
+    bool close_requested() const { return close_requested_; }
+
+private:
+    Window(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    bool close_requested_ = false;
+};
+
+}  // namespace engine

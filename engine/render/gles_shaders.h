@@ -1,0 +1,81 @@
+#pragma once
+
+// The GLSL ES 3.0 programs of the GL ES device, one per shader kind. Positions arrive in
+// world space through u_model; the lit program lights with one directional light, the
+// ambient light and a highlight shaped by metalness and smoothness.
+
+namespace engine::gles {
+
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+uniform mat3 u_normal_matrix;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normal_matrix * a_normal;
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_main_tex;
+uniform vec4 u_color;
+uniform float u_metallic;
+uniform float u_smoothness;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec3 u_camera;
+out vec4 o_color;
+void main() {
+    vec4 albedo = texture(u_main_tex, v_uv) * u_color * v_color;
+    vec3 n = normalize(v_normal);
+    vec3 l = normalize(u_to_light);
+    vec3 v = normalize(u_camera - v_world);
+    vec3 h = normalize(l + v);
+    float ndl = max(dot(n, l), 0.0);
+    // Metals colour their highlight and lose their diffuse part.
+    vec3 specular_color = mix(vec3(0.04), albedo.rgb, u_metallic);
+    vec3 diffuse_color = albedo.rgb * (1.0 - u_metallic);
+    float shininess = exp2(10.0 * u_smoothness + 1.0);
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.1327;
+    vec3 lit = u_ambient * (diffuse_color + specular_color) +
+               u_light_color * ndl * (diffuse_color + specular_color * highlight);
+    o_color = vec4(lit, albedo.a);
+}
+)";
+
+inline constexpr const char* kUnlitFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_main_tex;
+uniform vec4 u_color;
+uniform bool u_grey;
+out vec4 o_color;
+void main() {
+    vec4 c = texture(u_main_tex, v_uv) * u_color * v_color;
+    if (u_grey) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+    o_color = c;
+}
+)";
+
+}  // namespace engine::gles

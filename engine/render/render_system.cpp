@@ -1,0 +1,136 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_target.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kDefaultScreenWidth = 720;  // a phone held upright
+constexpr int kDefaultScreenHeight = 1280;
+
+template <class T>
+void erase_one(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Runtime&) {}
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem& RenderSystem::get() { return Runtime::current().system<RenderSystem>(); }
+
+GraphicsDevice& RenderSystem::device() {
+    if (!device_) {
+        device_ = make_headless_device(kDefaultScreenWidth, kDefaultScreenHeight);
+        if (!device_) device_ = make_null_device(kDefaultScreenWidth, kDefaultScreenHeight);
+    }
+    return *device_;
+}
+
+void RenderSystem::use_device(std::unique_ptr<GraphicsDevice> device) { device_ = std::move(device); }
+
+void RenderSystem::add(Camera& camera) { cameras_.push_back(&camera); }
+void RenderSystem::remove(Camera& camera) { erase_one(cameras_, &camera); }
+void RenderSystem::add(Light& light) { lights_.push_back(&light); }
+void RenderSystem::remove(Light& light) { erase_one(lights_, &light); }
+void RenderSystem::add(MeshRenderer& renderer) { renderers_.push_back(&renderer); }
+void RenderSystem::remove(MeshRenderer& renderer) { erase_one(renderers_, &renderer); }
+
+void RenderSystem::on_render() {
+    if (!render_every_frame || cameras_.empty()) return;
+    std::vector<Camera*> order = cameras_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    bool screen = false;
+    for (Camera* camera : order) {
+        render(*camera);
+        screen = screen || !camera->target_texture;
+    }
+    if (screen) device().present();
+    ++frames_rendered_;
+}
+
+void RenderSystem::render(Camera& camera) {
+    GraphicsDevice& gpu = device();
+    gpu.bind_target(camera.target_texture.get());
+    switch (camera.clear_flags) {
+        case CameraClear::SolidColor:
+            gpu.clear(&camera.background_color, true);
+            break;
+        case CameraClear::DepthOnly:
+            gpu.clear(nullptr, true);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+
+    ViewSetup view;
+    view.view = camera.world_to_camera_matrix();
+    view.projection = camera.projection_matrix();
+    view.camera_position = camera.transform().position();
+    view.ambient = RenderSettings::ambient_light();
+    const Light* brightest = nullptr;
+    for (const Light* light : lights_)
+        if (brightest == nullptr || light->intensity > brightest->intensity) brightest = light;
+    if (brightest != nullptr) {
+        view.to_light = -brightest->transform().forward();
+        view.light_color = brightest->color * brightest->intensity;
+        view.light_color.a = 1.0f;
+    }
+    gpu.set_view(view);
+
+    // Opaque materials first in the order the renderers appeared, then blended ones from
+    // the farthest to the nearest.
+    struct Blended {
+        float distance;
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        int sub_mesh;
+        const Material* material;
+    };
+    std::vector<Blended> blended;
+    for (const MeshRenderer* renderer : renderers_) {
+        const SceneObject& object = renderer->scene_object();
+        if ((camera.culling_mask & Layers::bit(object.layer())) == 0) continue;
+        const MeshFilter* filter = renderer->get_component<MeshFilter>();
+        if (filter == nullptr || !filter->shared_mesh()) continue;
+        const Mesh& mesh = *filter->shared_mesh();
+        if (mesh.vertex_count() == 0) continue;
+        const auto& materials = renderer->shared_materials();
+        const Matrix4x4& model = renderer->transform().local_to_world();
+        for (std::size_t slot = 0; slot < materials.size(); ++slot) {
+            const Material* material = materials[slot].get();
+            if (material == nullptr) continue;
+            int sub_mesh = std::min(static_cast<int>(slot), mesh.sub_mesh_count() - 1);
+            if (material->shader().transparent) {
+                float distance = (renderer->bounds().center - view.camera_position).sqr_magnitude();
+                blended.push_back({distance, renderer, &mesh, sub_mesh, material});
+            } else {
+                gpu.draw(mesh, sub_mesh, *material, model);
+            }
+        }
+    }
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    for (const Blended& b : blended)
+        gpu.draw(*b.mesh, b.sub_mesh, *b.material, b.renderer->transform().local_to_world());
+}
+
+int Screen::width() { return RenderSystem::get().device().screen_width(); }
+int Screen::height() { return RenderSystem::get().device().screen_height(); }
+void Screen::set_size(int width, int height) {
+    RenderSystem::get().device().set_screen_size(width, height);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+// RenderSystem: the renderer in the frame. After on_late_frame it renders every enabled
+// camera in the order of their depth, each into its target texture or the screen, and
+// shows the screen. Its graphics device is made on first use: the app gives it a window;
+// otherwise it renders headless (EGL on Mesa's software renderer), and only where no GL
+// context can be made it falls back to the null device and says so once in the log.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/core/system.h"
+#include "engine/render/graphics_device.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(Runtime& runtime);
+    ~RenderSystem() override;
+
+    // The running runtime's renderer, made on first use.
+    static RenderSystem& get();
+
+    GraphicsDevice& device();
+    // Renders with this device from now on (the app's window device).
+    void use_device(std::unique_ptr<GraphicsDevice> device);
+
+    // Whether cameras render every frame. Tests that only read cameras' maths turn it off.
+    bool render_every_frame = true;
+    std::uint64_t frames_rendered() const { return frames_rendered_; }
+
+    void render(Camera& camera);
+
+    void on_render() override;
+
+    // Kept up to date by the components' enable hooks.
+    void add(Camera& camera);
+    void remove(Camera& camera);
+    void add(Light& light);
+    void remove(Light& light);
+    void add(MeshRenderer& renderer);
+    void remove(MeshRenderer& renderer);
+
+private:
+    std::unique_ptr<GraphicsDevice> device_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<MeshRenderer*> renderers_;
+    std::uint64_t frames_rendered_ = 0;
+};
+
+// The size of the screen the cameras without a target render into, in pixels.
+class Screen {
+public:
+    static int width();
+    static int height();
+    // Headless: resizes the offscreen screen (the window decides its own size).
+    static void set_size(int width, int height);
+};
+
+// Makes the GL ES device for the current context, or null when none can be made. The
+// display library provides it; a build without one links make_null_device alone.
+std::unique_ptr<GraphicsDevice> make_headless_device(int width, int height);
+std::unique_ptr<GraphicsDevice> make_null_device(int width, int height);
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+// Texture: an RGBA image with 8 bits per channel, kept on the CPU and copied to the device
+// when drawn. Row 0 is the bottom row, as screen points count from the bottom left.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/render/gpu_cache.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Repeat, Clamp };
+
+class Texture {
+public:
+    // Transparent black. ArgumentError for a size below 1.
+    Texture(int width, int height, bool mipmaps = false);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool has_mipmaps() const { return mipmaps_; }
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Repeat;
+
+    // x to the right, y up from the bottom row; IndexError outside the image.
+    Color32 get_pixel(int x, int y) const;
+    void set_pixel(int x, int y, Color32 color);
+    // Bottom row first.
+    const std::vector<Color32>& pixels() const { return pixels_; }
+    std::vector<Color32>& edit_pixels();
+    void set_pixels(std::vector<Color32> pixels);
+    void fill(Color32 color);
+
+    // Copies the rectangle (x, y, w, h) of the active render target (the screen when none
+    // is active) to (dest_x, dest_y) of this texture. IndexError when either rectangle
+    // does not fit.
+    void read_pixels(int x, int y, int w, int h, int dest_x, int dest_y);
+
+    // PNG bytes, top row first as the format wants.
+    std::vector<std::uint8_t> encode_to_png() const;
+    // A texture from PNG bytes (any PNG colour type, converted to RGBA 8 bits);
+    // FormatError for bytes that are not a PNG image.
+    static std::shared_ptr<Texture> decode_png(std::span<const std::uint8_t> bytes);
+
+    std::uint64_t version() const { return version_; }
+    GpuCache& gpu_cache() const { return gpu_; }
+
+private:
+    std::size_t index(int x, int y) const;
+
+    int width_;
+    int height_;
+    bool mipmaps_;
+    std::vector<Color32> pixels_;
+    std::uint64_t version_ = 1;
+    mutable GpuCache gpu_;
+};
+
+}  // namespace engine
