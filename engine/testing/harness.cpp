@@ -27,6 +27,7 @@ std::string fresh_data_path() {
 Harness::Harness(double frame_time)
     : frame_time_(frame_time), previous_echo_(Log::echo()), data_path_(fresh_data_path()) {
     Log::set_echo(false);
+    std::filesystem::create_directories(data_path_);
     Application::set_data_path(data_path_);
     RuntimeOptions options;
     options.clock = &clock_;

@@ -1,0 +1,49 @@
+#pragma once
+
+// AudioClip: a sound, loaded from a WAV, OGG or FLAC file (libsndfile) or made from samples
+// in code. Clips are shared by the sources that play them.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+public:
+    // FormatError for a file that is not audio (or cannot be read), naming the file.
+    static std::shared_ptr<AudioClip> load(const std::string& path);
+    // Interleaved samples in [-1, 1]; ArgumentError for no channels, a rate of 0, or a
+    // sample count that is not a whole number of frames.
+    static std::shared_ptr<AudioClip> from_samples(std::string name, std::vector<float> samples,
+                                                   int channels, int sample_rate);
+    // A sine tone, for tests and placeholders.
+    static std::shared_ptr<AudioClip> tone(std::string name, float frequency, float seconds,
+                                           int sample_rate = 44100);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int sample_rate() const { return sample_rate_; }
+    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    // Its length in seconds.
+    float length() const;
+
+    // The OpenAL buffer, made on first use.
+    unsigned buffer() const;
+
+private:
+    AudioClip(std::string name, std::vector<float> samples, int channels, int sample_rate);
+
+    std::string name_;
+    std::vector<float> samples_;
+    int channels_;
+    int sample_rate_;
+    mutable unsigned buffer_ = 0;
+};
+
+}  // namespace engine

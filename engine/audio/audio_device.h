@@ -1,0 +1,44 @@
+#pragma once
+
+// AudioDevice: the one OpenAL device and context of the process. It plays through the sound
+// card when there is one; otherwise (a server, CI) it opens OpenAL's loopback device, whose
+// sound the engine renders itself in step with the frames, so sources play, stop and keep
+// time the same. Tests choose the loopback device so that audio follows the manual clock.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+enum class AudioOutput { Automatic, SoundCard, Loopback };
+
+class AudioDevice {
+public:
+    static constexpr int kLoopbackRate = 44100;
+
+    // Chooses the output before the device opens (the first audio source or clip upload
+    // opens it). InvalidOperationError once it is open with another output.
+    static void configure(AudioOutput output);
+    // Opens the device when needed. InvalidOperationError when neither output works.
+    static AudioDevice& get();
+    static bool is_open();
+
+    bool loopback() const { return loopback_; }
+    const std::string& description() const { return description_; }
+
+    // Loopback: renders the sound of `seconds` (and drops it), which moves every playing
+    // source on by that much. Does nothing through a sound card, which keeps its own time.
+    void advance(double seconds);
+
+private:
+    AudioDevice();
+    ~AudioDevice();
+
+    void* device_ = nullptr;   // ALCdevice
+    void* context_ = nullptr;  // ALCcontext
+    bool loopback_ = false;
+    double pending_frames_ = 0.0;
+    std::string description_;
+};
+
+}  // namespace engine
