@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/platform/culture.h"
 
@@ -128,6 +129,23 @@ BigDecimal BigDecimal::TrimDecimals() const {
 
 namespace {
 
+// A value with its trailing zero places taken off, copied only when there are some.
+struct Trimmed {
+    explicit Trimmed(const BigDecimal& value)
+        : original(&value.BigIntValue()), count(value.DecimalCount()) {
+        int zeros = original->trailing_decimal_zeros(count);
+        if (zeros > 0) {
+            storage = *original / BigInteger::pow10(zeros);
+            count -= zeros;
+        }
+    }
+    const BigInteger& mantissa() const { return storage ? *storage : *original; }
+
+    const BigInteger* original;
+    std::optional<BigInteger> storage;
+    std::int32_t count;
+};
+
 // Trimming, then multiplying both by ten until both are whole, in one step each: after
 // max(ca, cb) passes a mantissa has been multiplied by 10 for every pass past its places.
 WholeRatio whole_ratio(const BigInteger& a, std::int32_t ca, const BigInteger& b,
@@ -158,14 +176,19 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& x, const BigDecimal& y) {
 }
 
 BigDecimal BigDecimal::Divide(const BigDecimal& dividend, const BigDecimal& divisor) {
-    BigDecimal a = dividend.TrimDecimals();
-    BigDecimal b = divisor.TrimDecimals();
-    WholeRatio r = whole_ratio(a._bigIntValue, a._decimalCount, b._bigIntValue, b._decimalCount);
-    // One division decides it: n 10^100 / d. With a remainder, the quotient is cut off at
-    // 100 places; without one, the quotient's trailing zeros give the fewest places.
-    BigInteger quotient, remainder;
-    BigInteger::divide(r.n * BigInteger::pow10(kDivisionPlaces), r.d, quotient, remainder);
-    if (!remainder.is_zero()) return BigDecimal(std::move(quotient), kDivisionPlaces);
+    // Trimming and scaling to whole numbers, then n x 10^100 / d, in as few big operations
+    // as possible: an operand with nothing to trim or scale is used where it is.
+    Trimmed a(dividend), b(divisor);
+    std::int32_t k = std::max(a.count, b.count);
+    BigInteger numerator = a.mantissa() * BigInteger::pow10(kDivisionPlaces + k - a.count);
+    std::optional<BigInteger> scaled;
+    if (b.count < k) scaled = b.mantissa() * BigInteger::pow10(k - b.count);
+    const BigInteger& denominator = scaled ? *scaled : b.mantissa();
+    // One division decides it. With a remainder, the quotient is cut off at 100 places;
+    // without one, the quotient's trailing zeros give the fewest places.
+    BigInteger quotient;
+    if (!BigInteger::divide_truncated(numerator, denominator, quotient))
+        return BigDecimal(std::move(quotient), kDivisionPlaces);
     int spare = quotient.trailing_decimal_zeros(kDivisionPlaces);
     if (spare == 0) return BigDecimal(std::move(quotient), kDivisionPlaces);
     return BigDecimal(quotient / BigInteger::pow10(spare), kDivisionPlaces - spare);

@@ -105,6 +105,18 @@ void BigInteger::divide(const BigInteger& a, const BigInteger& b, BigInteger& qu
                 b.value_.get_mpz_t());
 }
 
+bool BigInteger::divide_truncated(const BigInteger& a, const BigInteger& b, BigInteger& quotient) {
+    require_nonzero(b);
+    mpz_srcptr n = a.value_.get_mpz_t();
+    mpz_srcptr d = b.value_.get_mpz_t();
+    mpz_tdiv_q(quotient.value_.get_mpz_t(), n, d);
+    if (mpz_sgn(n) == 0) return true;
+    // Exact means |q| |d| = |n|, so their lowest limbs agree (arithmetic modulo the limb).
+    mp_limb_t low = mpz_getlimbn(quotient.value_.get_mpz_t(), 0) * mpz_getlimbn(d, 0);
+    if (low != mpz_getlimbn(n, 0)) return false;
+    return mpz_divisible_p(n, d) != 0;
+}
+
 BigInteger& BigInteger::operator+=(const BigInteger& b) {
     mpz_add(value_.get_mpz_t(), value_.get_mpz_t(), b.value_.get_mpz_t());
     return *this;

@@ -50,6 +50,10 @@ public:
     // Quotient and remainder of one truncating division.
     static void divide(const BigInteger& a, const BigInteger& b, BigInteger& quotient,
                        BigInteger& remainder);
+    // The truncated quotient alone; returns whether the division was exact. Cheaper than
+    // divide(): an inexact division nearly always shows in the lowest limb of quotient x
+    // divisor, so the remainder is worked out only when that limb agrees.
+    static bool divide_truncated(const BigInteger& a, const BigInteger& b, BigInteger& quotient);
     BigInteger& operator+=(const BigInteger& b);
     BigInteger& operator-=(const BigInteger& b);
     BigInteger& operator*=(const BigInteger& b);
