@@ -167,6 +167,24 @@ void Runtime::broadcast_pause(bool paused) {
     }
 }
 
+void Runtime::dispatch_contact(SceneObject& object, ContactPhase phase, Collider& other) {
+    if (object.destroying_) return;
+    for (Component* c : components_of(object)) {
+        if (!c->enable_hooked_ || c->destroying_) continue;
+        switch (phase) {
+            case ContactPhase::Enter:
+                guarded(*c, "on_contact_enter", [&] { c->on_contact_enter(other); });
+                break;
+            case ContactPhase::Stay:
+                guarded(*c, "on_contact_stay", [&] { c->on_contact_stay(other); });
+                break;
+            case ContactPhase::Leave:
+                guarded(*c, "on_contact_leave", [&] { c->on_contact_leave(other); });
+                break;
+        }
+    }
+}
+
 // --- the frame ---
 
 void Runtime::frame() {

@@ -82,6 +82,11 @@ public:
     // Calls every created, enabled and active component's on_pause.
     void broadcast_pause(bool paused);
 
+    // Hands a trigger contact to every enabled component of `object` (physics calls it after
+    // each fixed step). Nothing reaches an object that is being destroyed.
+    enum class ContactPhase { Enter, Stay, Leave };
+    void dispatch_contact(SceneObject& object, ContactPhase phase, Collider& other);
+
     // --- time ---
     struct TimeState {
         double now = 0.0;
