@@ -74,4 +74,10 @@ public:
     using Error::Error;
 };
 
+// A failure of the file system: a missing file or folder, denied access, a full disk.
+class IoError : public Error {
+public:
+    using Error::Error;
+};
+
 }  // namespace engine

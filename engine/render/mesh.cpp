@@ -30,8 +30,13 @@ Mesh& Mesh::operator=(const Mesh& other) {
     return *this;
 }
 
-void Mesh::set_vertices(std::vector<Vector3> vertices) {
+void Mesh::set_vertices(std::vector<Vector3>&& vertices) {
     vertices_ = std::move(vertices);
+    changed();
+}
+
+void Mesh::set_vertices(const std::vector<Vector3>& vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
     changed();
 }
 
@@ -97,8 +102,11 @@ void Mesh::recalculate_bounds() {
 void Mesh::recalculate_normals() {
     // Reuses the normals' storage: the pot recalculates every deformation step.
     normals_.assign(vertices_.size(), Vector3());
+    const std::size_t count = vertices_.size();
     for (const auto& list : triangles_) {
         for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+            // Left from before the vertices shrank: no vertex of ours to give a normal to.
+            if (list[i] >= count || list[i + 1] >= count || list[i + 2] >= count) continue;
             const Vector3& a = vertices_[list[i]];
             const Vector3& b = vertices_[list[i + 1]];
             const Vector3& c = vertices_[list[i + 2]];

@@ -27,8 +27,11 @@ public:
     std::string name;
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
-    // The bounds and normals stay as they are until recalculated.
-    void set_vertices(std::vector<Vector3> vertices);
+    // The bounds and normals stay as they are until recalculated. Triangles left reaching
+    // past fewer vertices are not drawn, and give no normals, until new ones are set.
+    void set_vertices(std::vector<Vector3>&& vertices);
+    // Copies into the storage the mesh has, so a mesh edited every step allocates nothing.
+    void set_vertices(const std::vector<Vector3>& vertices);
     const std::vector<Vector3>& normals() const { return normals_; }
     void set_normals(std::vector<Vector3> normals);
     const std::vector<Vector2>& uv() const { return uv_; }
