@@ -1,0 +1,48 @@
+#pragma once
+
+// Easing: how a tween's progress follows its time. Every ease maps 0 to 0 and 1 to 1; the
+// back and elastic ones overshoot on the way. engine/tween/README.md gives each formula.
+
+namespace engine {
+
+enum class Ease {
+    Linear,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+};
+
+// What a tween uses unless told otherwise: fast at first, settling gently.
+inline constexpr Ease kDefaultEase = Ease::OutCubic;
+
+// The eased progress at time t in [0, 1] (t is clamped).
+float ease(Ease kind, float t);
+
+}  // namespace engine
