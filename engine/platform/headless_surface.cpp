@@ -2,7 +2,12 @@
 
 #include <epoxy/egl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
+#include <mutex>
+#include <string_view>
 
 namespace engine {
 
@@ -19,15 +24,51 @@ bool has_extension(const char* list, const char* name) {
     return false;
 }
 
+// Mesa unloads its driver when the last display on it goes, and loads it again (slowly) for
+// the next device. Pinned, it stays for the life of the process; what it keeps for itself
+// also stays its own memory rather than leaked memory of an unloaded library.
+void keep_driver_loaded() {
+    static std::once_flag pinned;
+    std::call_once(pinned, [] {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void*) {
+                if (std::string_view(info->dlpi_name).ends_with("_dri.so"))
+                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    });
+}
+
+// EGL gives every surfaceless context in the process the same display, and terminating it
+// ends every context on it: the display is terminated when its last surface goes.
+std::mutex g_display_mutex;
+int g_display_users = 0;
+
+void release_display(EGLDisplay display) {
+    std::lock_guard lock(g_display_mutex);
+    if (g_display_users == 0) eglTerminate(display);
+}
+
 class HeadlessSurface final : public GlSurface {
 public:
-    HeadlessSurface(EGLDisplay display, EGLContext context) : display_(display), context_(context) {}
-    ~HeadlessSurface() override {
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(display_, context_);
-        eglTerminate(display_);
+    HeadlessSurface(EGLDisplay display, EGLContext context) : display_(display), context_(context) {
+        std::lock_guard lock(g_display_mutex);
+        ++g_display_users;
     }
-    void make_current() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+    ~HeadlessSurface() override {
+        // Another device's context may be the current one; it stays so.
+        if (eglGetCurrentContext() == context_)
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display_, context_);
+        std::lock_guard lock(g_display_mutex);
+        if (--g_display_users == 0) eglTerminate(display_);
+    }
+    // Devices call this as they switch to this context: cheap when it is current already.
+    void make_current() override {
+        if (eglGetCurrentContext() != context_)
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    }
     void swap() override {}
     bool offscreen() const override { return true; }
     int width() const override { return 0; }
@@ -55,8 +96,9 @@ std::unique_ptr<GlSurface> make_headless_surface(std::string& error) {
         error = "the surfaceless EGL display does not start";
         return nullptr;
     }
+    keep_driver_loaded();
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-        eglTerminate(display);
+        release_display(display);
         error = "EGL offers no OpenGL ES";
         return nullptr;
     }
@@ -66,7 +108,7 @@ std::unique_ptr<GlSurface> make_headless_surface(std::string& error) {
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, config_attributes, &config, 1, &count) || count == 0) {
-        eglTerminate(display);
+        release_display(display);
         error = "EGL has no OpenGL ES 3 configuration";
         return nullptr;
     }
@@ -76,7 +118,7 @@ std::unique_ptr<GlSurface> make_headless_surface(std::string& error) {
     if (context == EGL_NO_CONTEXT ||
         !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-        eglTerminate(display);
+        release_display(display);
         error = "an OpenGL ES 3 context cannot be made current without a surface";
         return nullptr;
     }

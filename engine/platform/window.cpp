@@ -39,7 +39,12 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void Window::make_current() { SDL_GL_MakeCurrent(window_, context_); }
+void Window::make_current() {
+    // SDL skips the call while it believes this context current, yet a headless context may
+    // have been made current since, past SDL: releasing first makes the call happen.
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_MakeCurrent(window_, context_);
+}
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 int Window::width() const {

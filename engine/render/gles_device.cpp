@@ -5,12 +5,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/math/mathf.h"
 #include "engine/platform/gl_surface.h"
 #include "engine/platform/headless_surface.h"
 #include "engine/render/gles_device.h"
@@ -24,17 +26,32 @@ namespace engine {
 
 namespace {
 
-// Resources are freed by the device that made them, and only while it lives: a mesh may
-// outlive the device (and its context).
-using Alive = std::shared_ptr<bool>;
+// The context a device's resources live in. Resources are freed by the device that made
+// them, in its context, and only while it lives: a mesh may outlive the device (and its
+// context), and another device's context may be current when it goes.
+struct Context {
+    GlSurface* surface;
+};
+
+// The context this thread's GL calls go to, as a device last made it current. A device
+// switches only when another's is current, so in a frame the check costs nothing.
+thread_local const Context* t_current = nullptr;
+
+void use(const Context& context) {
+    if (t_current == &context) return;
+    context.surface->make_current();
+    t_current = &context;
+}
 
 struct MeshGpu {
-    std::weak_ptr<bool> alive;
+    std::weak_ptr<Context> context;
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<std::pair<GLsizei, std::size_t>> sub_meshes;  // index count, byte offset
     std::size_t vertex_bytes = 0, index_bytes = 0;
     ~MeshGpu() {
-        if (alive.expired()) return;
+        auto owner = context.lock();
+        if (!owner) return;
+        use(*owner);
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
@@ -42,27 +59,38 @@ struct MeshGpu {
 };
 
 struct TextureGpu {
-    std::weak_ptr<bool> alive;
+    std::weak_ptr<Context> context;
     GLuint name = 0;
+    // The sampling last set on the texture object: the texture's fields may change without
+    // its pixels.
+    bool sampling_set = false;
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Repeat;
     ~TextureGpu() {
-        if (!alive.expired()) glDeleteTextures(1, &name);
+        auto owner = context.lock();
+        if (!owner) return;
+        use(*owner);
+        glDeleteTextures(1, &name);
     }
 };
 
 struct TargetGpu {
-    std::weak_ptr<bool> alive;
+    std::weak_ptr<Context> context;
     GLuint framebuffer = 0, color = 0, depth = 0;
     ~TargetGpu() {
-        if (alive.expired()) return;
+        auto owner = context.lock();
+        if (!owner) return;
+        use(*owner);
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteTextures(1, &color);
         glDeleteRenderbuffers(1, &depth);
     }
 };
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const char* source, bool textured) {
+    const char* parts[] = {"#version 300 es\n", textured ? "#define TEXTURED 1\n" : "", source};
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -78,12 +106,12 @@ GLuint compile(GLenum type, const char* source) {
 struct Program {
     GLuint name = 0;
     GLint model = -1, view_projection = -1, normal_matrix = -1, main_tex = -1, color = -1,
-          metallic = -1, smoothness = -1, to_light = -1, light_color = -1, ambient = -1,
-          camera = -1, grey = -1;
+          metallic = -1, shininess = -1, highlight_scale = -1, to_light = -1, light_color = -1,
+          ambient = -1, camera = -1, grey = -1;
 
-    void build(const char* vertex, const char* fragment) {
-        GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    void build(const char* vertex, const char* fragment, bool textured) {
+        GLuint vs = compile(GL_VERTEX_SHADER, vertex, textured);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, textured);
         name = glCreateProgram();
         glAttachShader(name, vs);
         glAttachShader(name, fs);
@@ -104,7 +132,8 @@ struct Program {
         main_tex = at("u_main_tex");
         color = at("u_color");
         metallic = at("u_metallic");
-        smoothness = at("u_smoothness");
+        shininess = at("u_shininess");
+        highlight_scale = at("u_highlight_scale");
         to_light = at("u_to_light");
         light_color = at("u_light_color");
         ambient = at("u_ambient");
@@ -116,38 +145,29 @@ struct Program {
 class GlesDevice final : public GraphicsDevice {
 public:
     GlesDevice(std::unique_ptr<GlSurface> surface, int width, int height)
-        : surface_(std::move(surface)), screen_width_(width), screen_height_(height) {
+        : surface_(std::move(surface)),
+          context_(std::make_shared<Context>(Context{surface_.get()})),
+          screen_width_(width),
+          screen_height_(height) {
+        // The new surface made its context current without the devices knowing.
         surface_->make_current();
-        lit_.build(gles::kMeshVertex, gles::kLitFragment);
-        unlit_.build(gles::kMeshVertex, gles::kUnlitFragment);
-        const GLubyte white[4] = {255, 255, 255, 255};
-        glGenTextures(1, &white_);
-        glBindTexture(GL_TEXTURE_2D, white_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        if (surface_->offscreen()) make_screen_image();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);  // a later slot drawn on the same surface lies over it
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // triangles are wound clockwise as seen from their front
-        description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " on " +
-                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-                       surface_->description();
-        bind_target(nullptr);
+        t_current = context_.get();
+        try {
+            start();
+        } catch (...) {
+            t_current = nullptr;
+            throw;
+        }
     }
 
     ~GlesDevice() override {
-        surface_->make_current();
-        glDeleteProgram(lit_.name);
-        glDeleteProgram(unlit_.name);
-        glDeleteTextures(1, &white_);
+        use(*context_);
+        for (const auto& pair : programs_)
+            for (const Program& program : pair)
+                glDeleteProgram(program.name);
         free_screen_image();
-        *alive_ = false;
-        alive_.reset();  // every cached resource's deleter now does nothing
+        context_.reset();     // every cached resource's deleter now does nothing
+        t_current = nullptr;  // the surface may release its context as it goes
     }
 
     std::string description() const override { return description_; }
@@ -163,6 +183,7 @@ public:
         if (width < 1 || height < 1)
             throw ArgumentError("The screen is at least one pixel wide and high.", "width");
         if (!surface_->offscreen()) return;  // a window decides its own size
+        use(*context_);
         screen_width_ = width;
         screen_height_ = height;
         free_screen_image();
@@ -170,6 +191,7 @@ public:
     }
 
     void bind_target(RenderTarget* target) override {
+        use(*context_);
         if (target == nullptr) {
             glBindFramebuffer(GL_FRAMEBUFFER, surface_->offscreen() ? screen_fbo_ : 0);
             glViewport(0, 0, screen_width(), screen_height());
@@ -180,6 +202,7 @@ public:
     }
 
     void clear(const Color* color, bool depth) override {
+        use(*context_);
         GLbitfield mask = 0;
         if (color != nullptr) {
             glClearColor(color->r, color->g, color->b, color->a);
@@ -195,16 +218,20 @@ public:
 
     void set_view(const ViewSetup& view) override {
         view_ = view;
+        view_.to_light = view.to_light.normalized();
         view_projection_ = view.projection * view.view;
     }
 
     void draw(const Mesh& mesh, int sub_mesh, const Material& material,
               const Matrix4x4& model) override {
+        use(*context_);
         MeshGpu& gpu = mesh_gpu(mesh);
         const auto& [count, offset] = gpu.sub_meshes[static_cast<std::size_t>(sub_mesh)];
         if (count == 0) return;
         const Shader& shader = material.shader();
-        const Program& program = shader.kind == ShaderKind::Lit ? lit_ : unlit_;
+        const std::shared_ptr<Texture> texture = material.get_texture("_MainTex");
+        const Program& program =
+            programs_[shader.kind == ShaderKind::Lit ? 0 : 1][texture != nullptr ? 1 : 0];
         glUseProgram(program.name);
 
         glUniformMatrix4fv(program.model, 1, GL_FALSE, &model.m[0][0]);
@@ -215,9 +242,12 @@ public:
         glUniform4f(program.color, c.r, c.g, c.b, c.a);
         if (shader.kind == ShaderKind::Lit) {
             glUniform1f(program.metallic, material.get_float("_Metallic"));
-            glUniform1f(program.smoothness,
-                        std::clamp(material.get_float("_Glossiness") * material.get_float("_GlossMapScale"),
-                                   0.0f, 1.0f));
+            float smoothness =
+                std::clamp(material.get_float("_Glossiness") * material.get_float("_GlossMapScale"),
+                           0.0f, 1.0f);
+            float shininess = std::exp2(10.0f * smoothness + 1.0f);
+            glUniform1f(program.shininess, shininess);
+            glUniform1f(program.highlight_scale, (shininess + 8.0f) / (8.0f * mathf::pi));
             glUniform3f(program.to_light, view_.to_light.x, view_.to_light.y, view_.to_light.z);
             glUniform3f(program.light_color, view_.light_color.r, view_.light_color.g,
                         view_.light_color.b);
@@ -227,10 +257,12 @@ public:
         } else {
             glUniform1i(program.grey, shader.kind == ShaderKind::UiGrey ? 1 : 0);
         }
-        glActiveTexture(GL_TEXTURE0);
-        const std::shared_ptr<Texture> texture = material.get_texture("_MainTex");
-        glBindTexture(GL_TEXTURE_2D, texture ? texture_gpu(*texture).name : white_);
-        glUniform1i(program.main_tex, 0);
+        if (texture != nullptr) {
+            GLuint name = texture_gpu(*texture).name;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glUniform1i(program.main_tex, 0);
+        }
 
         if (shader.transparent) {
             glEnable(GL_BLEND);
@@ -246,16 +278,43 @@ public:
     }
 
     void read_pixels(RenderTarget* source, int x, int y, int width, int height, Color32* out) override {
+        use(*context_);
         GLuint framebuffer = source != nullptr ? target_gpu(*source).framebuffer
                                                : (surface_->offscreen() ? screen_fbo_ : 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     }
 
-    void finish() override { glFinish(); }
-    void present() override { surface_->swap(); }
+    void finish() override {
+        use(*context_);
+        glFinish();
+    }
+    void present() override {
+        use(*context_);
+        surface_->swap();
+    }
 
 private:
+    // Programs, the screen image and the state every draw assumes.
+    void start() {
+        for (bool textured : {false, true}) {
+            programs_[0][textured].build(gles::kMeshVertex, gles::kLitFragment, textured);
+            programs_[1][textured].build(gles::kMeshVertex, gles::kUnlitFragment, textured);
+        }
+        if (surface_->offscreen()) make_screen_image();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);  // a later slot drawn on the same surface lies over it
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // triangles are wound clockwise as seen from their front
+        description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
+                       " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+                       surface_->description();
+        bind_target(nullptr);
+    }
+
     void make_screen_image() {
         glGenFramebuffers(1, &screen_fbo_);
         glGenRenderbuffers(1, &screen_color_);
@@ -282,8 +341,9 @@ private:
     Gpu* cached(GpuCache& cache) {
         if (cache.device_id == id() && cache.data) return static_cast<Gpu*>(cache.data.get());
         auto gpu = std::make_shared<Gpu>();
-        gpu->alive = alive_;
-        cache.data = gpu;
+        gpu->context = context_;
+        cache.data = gpu;  // another live device's copy goes, in its own context
+        use(*context_);
         cache.device_id = id();
         cache.version = 0;
         return gpu.get();
@@ -330,9 +390,10 @@ private:
         gpu.sub_meshes.clear();
         for (int s = 0; s < mesh.sub_mesh_count(); ++s) {
             const auto& triangles = mesh.triangles(s);
-            gpu.sub_meshes.emplace_back(static_cast<GLsizei>(triangles.size()),
-                                        index_scratch_.size() * sizeof(std::uint32_t));
-            index_scratch_.insert(index_scratch_.end(), triangles.begin(), triangles.end());
+            std::size_t start = index_scratch_.size();
+            append_drawable(triangles, static_cast<std::uint32_t>(v.size()));
+            gpu.sub_meshes.emplace_back(static_cast<GLsizei>(index_scratch_.size() - start),
+                                        start * sizeof(std::uint32_t));
         }
         std::size_t vertex_bytes = vertex_scratch_.size() * sizeof(float);
         std::size_t index_bytes = index_scratch_.size() * sizeof(std::uint32_t);
@@ -355,24 +416,50 @@ private:
         return gpu;
     }
 
+    // Triangles left reaching past vertices that shrank are not drawn: the GPU would read
+    // outside the vertex buffer.
+    void append_drawable(const std::vector<std::uint32_t>& triangles, std::uint32_t vertex_count) {
+        if (triangles.empty()) return;
+        if (*std::max_element(triangles.begin(), triangles.end()) < vertex_count) {
+            index_scratch_.insert(index_scratch_.end(), triangles.begin(), triangles.end());
+            return;
+        }
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            if (triangles[i] < vertex_count && triangles[i + 1] < vertex_count &&
+                triangles[i + 2] < vertex_count)
+                index_scratch_.insert(index_scratch_.end(), &triangles[i], &triangles[i] + 3);
+        }
+    }
+
     TextureGpu& texture_gpu(const Texture& texture) {
         GpuCache& cache = texture.gpu_cache();
         TextureGpu& gpu = *cached<TextureGpu>(cache);
-        if (cache.version == texture.version()) return gpu;
+        bool upload = cache.version != texture.version();
+        bool sample = !gpu.sampling_set || gpu.filter != texture.filter || gpu.wrap != texture.wrap;
+        if (!upload && !sample) return gpu;
         if (gpu.name == 0) glGenTextures(1, &gpu.name);
         glBindTexture(GL_TEXTURE_2D, gpu.name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture.pixels().data());
-        bool bilinear = texture.filter == FilterMode::Bilinear;
-        if (texture.has_mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        texture.has_mipmaps() ? (bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                                              : (bilinear ? GL_LINEAR : GL_NEAREST));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
-        GLint wrap = texture.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        cache.version = texture.version();
+        if (upload) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texture.pixels().data());
+            if (texture.has_mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+            cache.version = texture.version();
+        }
+        if (sample) {
+            bool bilinear = texture.filter == FilterMode::Bilinear;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            texture.has_mipmaps()
+                                ? (bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                : (bilinear ? GL_LINEAR : GL_NEAREST));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                            bilinear ? GL_LINEAR : GL_NEAREST);
+            GLint wrap = texture.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            gpu.sampling_set = true;
+            gpu.filter = texture.filter;
+            gpu.wrap = texture.wrap;
+        }
         return gpu;
     }
 
@@ -403,12 +490,11 @@ private:
     }
 
     std::unique_ptr<GlSurface> surface_;
-    Alive alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<Context> context_;
     int screen_width_;
     int screen_height_;
     GLuint screen_fbo_ = 0, screen_color_ = 0, screen_depth_ = 0;
-    GLuint white_ = 0;
-    Program lit_, unlit_;
+    Program programs_[2][2];  // [lit, unlit][without, with a texture]
     ViewSetup view_;
     Matrix4x4 view_projection_;
     std::string description_;

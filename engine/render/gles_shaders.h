@@ -1,12 +1,15 @@
 #pragma once
 
-// The GLSL ES 3.0 programs of the GL ES device, one per shader kind. Positions arrive in
-// world space through u_model; the lit program lights with one directional light, the
-// ambient light and a highlight shaped by metalness and smoothness.
+// The GLSL ES 3.0 programs of the GL ES device, one per shader kind, each built with and
+// without TEXTURED: on the software renderer a texture sample is a good part of a pixel's
+// cost, and most materials have no texture. The device puts "#version 300 es" and the
+// defines in front. Positions arrive in world space through u_model; the lit program lights
+// with one directional light, the ambient light and a highlight shaped by metalness and
+// smoothness, its uniform-only terms worked out once a draw on the CPU.
 
 namespace engine::gles {
 
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -28,7 +31,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 300 es
+inline constexpr const char* kLitFragment = R"(
 precision highp float;
 in vec3 v_world;
 in vec3 v_normal;
@@ -37,31 +40,34 @@ in vec4 v_color;
 uniform sampler2D u_main_tex;
 uniform vec4 u_color;
 uniform float u_metallic;
-uniform float u_smoothness;
-uniform vec3 u_to_light;
+uniform float u_shininess;        // the highlight's exponent
+uniform float u_highlight_scale;  // and its energy-keeping factor
+uniform vec3 u_to_light;          // unit length
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
 uniform vec3 u_camera;
 out vec4 o_color;
 void main() {
+#ifdef TEXTURED
     vec4 albedo = texture(u_main_tex, v_uv) * u_color * v_color;
+#else
+    vec4 albedo = u_color * v_color;
+#endif
     vec3 n = normalize(v_normal);
-    vec3 l = normalize(u_to_light);
     vec3 v = normalize(u_camera - v_world);
-    vec3 h = normalize(l + v);
-    float ndl = max(dot(n, l), 0.0);
+    vec3 h = normalize(u_to_light + v);
+    float ndl = max(dot(n, u_to_light), 0.0);
     // Metals colour their highlight and lose their diffuse part.
     vec3 specular_color = mix(vec3(0.04), albedo.rgb, u_metallic);
     vec3 diffuse_color = albedo.rgb * (1.0 - u_metallic);
-    float shininess = exp2(10.0 * u_smoothness + 1.0);
-    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.1327;
+    float highlight = pow(max(dot(n, h), 0.0), u_shininess) * u_highlight_scale;
     vec3 lit = u_ambient * (diffuse_color + specular_color) +
                u_light_color * ndl * (diffuse_color + specular_color * highlight);
     o_color = vec4(lit, albedo.a);
 }
 )";
 
-inline constexpr const char* kUnlitFragment = R"(#version 300 es
+inline constexpr const char* kUnlitFragment = R"(
 precision highp float;
 in vec3 v_world;
 in vec3 v_normal;
@@ -72,7 +78,11 @@ uniform vec4 u_color;
 uniform bool u_grey;
 out vec4 o_color;
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(u_main_tex, v_uv) * u_color * v_color;
+#else
+    vec4 c = u_color * v_color;
+#endif
     if (u_grey) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
     o_color = c;
 }

@@ -9,6 +9,7 @@
 //                       _Metallic (0) and _GlossMapScale (1) shape the highlight
 //   "Unlit/Texture"     _MainTex x _Color, no lighting
 //   "Unlit/Color"       _Color
+//   "Unlit/Transparent" _MainTex x _Color, no lighting, blended by alpha over what is drawn
 //   "Transparent/Diffuse"  lit like Standard, blended by alpha
 //   "UI/Default"        UI quads: texture x vertex colour
 //   "UI/ImageGrey"      the same in shades of grey

@@ -11,6 +11,11 @@
 
 namespace engine {
 
+namespace {
+// The largest side the graphics devices we run on take.
+constexpr png_uint_32 kMaxPngSide = 16384;
+}  // namespace
+
 Texture::Texture(int width, int height, bool mipmaps)
     : width_(width), height_(height), mipmaps_(mipmaps) {
     if (width < 1 || height < 1)
@@ -96,8 +101,22 @@ std::shared_ptr<Texture> Texture::decode_png(std::span<const std::uint8_t> bytes
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         throw FormatError(std::string("The bytes are not a PNG image: ") + image.message);
+    // The header alone says how big the image is; a damaged one must not make us allocate
+    // gigabytes before the data turns out to be missing.
+    if (image.width > kMaxPngSide || image.height > kMaxPngSide) {
+        png_image_free(&image);
+        throw FormatError("The PNG image is " + std::to_string(image.width) + " x " +
+                          std::to_string(image.height) + " pixels, more than a texture holds.");
+    }
     image.format = PNG_FORMAT_RGBA;
-    auto texture = std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height));
+    std::shared_ptr<Texture> texture;
+    try {
+        texture = std::make_shared<Texture>(static_cast<int>(image.width),
+                                            static_cast<int>(image.height));
+    } catch (...) {
+        png_image_free(&image);
+        throw;
+    }
     png_int_32 stride = -static_cast<png_int_32>(image.width * 4);
     if (!png_image_finish_read(&image, nullptr, texture->pixels_.data(), stride, nullptr)) {
         png_image_free(&image);
