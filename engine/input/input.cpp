@@ -60,6 +60,9 @@ bool InputSystem::released(int button) const {
 }
 
 void InputSystem::on_input() {
+    std::uint64_t frame = Runtime::current().time().frame;
+    if (frame == updated_frame_) return;
+    updated_frame_ = frame;
     // Last frame's lifted fingers go; the others stand still until an event says otherwise.
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

@@ -51,6 +51,7 @@ public:
 // Where the input state lives; applies the waiting events at the start of each frame.
 class InputSystem : public System {
 public:
+    // Once a frame: other systems that read input at the start of the frame call it first.
     void on_input() override;
 
     struct Event {
@@ -69,6 +70,7 @@ public:
     bool released(int button) const;
 
 private:
+    std::uint64_t updated_frame_ = 0;
     std::vector<Event> pending_;
     std::vector<Touch> touches_;
     Vector2 mouse_;

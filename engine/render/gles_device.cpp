@@ -21,6 +21,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/render/ui_vertex.h"
 
 namespace engine {
 
@@ -166,6 +167,8 @@ public:
             for (const Program& program : pair)
                 glDeleteProgram(program.name);
         free_screen_image();
+        glDeleteVertexArrays(1, &ui_vao_);
+        glDeleteBuffers(1, &ui_vbo_);
         context_.reset();     // every cached resource's deleter now does nothing
         t_current = nullptr;  // the surface may release its context as it goes
     }
@@ -194,11 +197,14 @@ public:
         use(*context_);
         if (target == nullptr) {
             glBindFramebuffer(GL_FRAMEBUFFER, surface_->offscreen() ? screen_fbo_ : 0);
-            glViewport(0, 0, screen_width(), screen_height());
+            bound_width_ = screen_width();
+            bound_height_ = screen_height();
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, target_gpu(*target).framebuffer);
-            glViewport(0, 0, target->width(), target->height());
+            bound_width_ = target->width();
+            bound_height_ = target->height();
         }
+        glViewport(0, 0, bound_width_, bound_height_);
     }
 
     void clear(const Color* color, bool depth) override {
@@ -277,6 +283,51 @@ public:
         glBindVertexArray(0);
     }
 
+    void draw_ui(const UiVertex* vertices, std::size_t count, const Material& material,
+                 const Texture* texture, Color tint) override {
+        if (count == 0) return;
+        use(*context_);
+        if (ui_vao_ == 0) make_ui_buffer();
+        // The unlit program in screen pixels: identity model, an orthographic projection.
+        const Program& program = programs_[1][texture != nullptr ? 1 : 0];
+        glUseProgram(program.name);
+        const Matrix4x4 identity;
+        Matrix4x4 pixels = Matrix4x4::ortho(0.0f, static_cast<float>(bound_width_), 0.0f,
+                                            static_cast<float>(bound_height_), -1.0f, 1.0f);
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, &identity.m[0][0]);
+        glUniformMatrix4fv(program.view_projection, 1, GL_FALSE, &pixels.m[0][0]);
+        Color c = material.get_color("_Color") * tint;
+        glUniform4f(program.color, c.r, c.g, c.b, c.a);
+        glUniform1i(program.grey, material.shader().kind == ShaderKind::UiGrey ? 1 : 0);
+        if (texture != nullptr) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture_gpu(*texture).name);
+            glUniform1i(program.main_tex, 0);
+        }
+        ui_scratch_.resize(count * 12);
+        float* out = ui_scratch_.data();
+        for (std::size_t i = 0; i < count; ++i, out += 12) {
+            const UiVertex& v = vertices[i];
+            const float item[12] = {v.position.x, v.position.y, 0.0f, 0.0f, 0.0f, -1.0f, v.uv.x, v.uv.y,
+                                    v.color.r / 255.0f, v.color.g / 255.0f, v.color.b / 255.0f,
+                                    v.color.a / 255.0f};
+            std::copy(item, item + 12, out);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_scratch_.size() * sizeof(float)),
+                     ui_scratch_.data(), GL_STREAM_DRAW);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);  // mirrored and rotated UI shows either side
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(ui_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    }
+
     void read_pixels(RenderTarget* source, int x, int y, int width, int height, Color32* out) override {
         use(*context_);
         GLuint framebuffer = source != nullptr ? target_gpu(*source).framebuffer
@@ -313,6 +364,24 @@ private:
                        " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
                        surface_->description();
         bind_target(nullptr);
+    }
+
+    // One stream buffer for the UI's triangles, laid out as the meshes' vertices are.
+    void make_ui_buffer() {
+        glGenVertexArrays(1, &ui_vao_);
+        glGenBuffers(1, &ui_vbo_);
+        glBindVertexArray(ui_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+        const GLsizei stride = 12 * sizeof(float);
+        const GLint sizes[4] = {3, 3, 2, 4};
+        std::size_t offset = 0;
+        for (GLuint attribute = 0; attribute < 4; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset * sizeof(float)));
+            offset += static_cast<std::size_t>(sizes[attribute]);
+        }
+        glBindVertexArray(0);
     }
 
     void make_screen_image() {
@@ -494,6 +563,9 @@ private:
     int screen_width_;
     int screen_height_;
     GLuint screen_fbo_ = 0, screen_color_ = 0, screen_depth_ = 0;
+    GLuint ui_vao_ = 0, ui_vbo_ = 0;
+    int bound_width_ = 1, bound_height_ = 1;
+    std::vector<float> ui_scratch_;
     Program programs_[2][2];  // [lit, unlit][without, with a texture]
     ViewSetup view_;
     Matrix4x4 view_projection_;

@@ -4,6 +4,7 @@
 // null device, used only where no GL context can be made, draws nothing. Game code never
 // sees either: it works with cameras, meshes and materials.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace engine {
 class Material;
 class Mesh;
 class RenderTarget;
+class Texture;
+struct UiVertex;
 
 // What a camera's view gives every draw of one pass.
 struct ViewSetup {
@@ -50,6 +53,11 @@ public:
     virtual void set_view(const ViewSetup& view) = 0;
     virtual void draw(const Mesh& mesh, int sub_mesh, const Material& material,
                       const Matrix4x4& model) = 0;
+    // Draws UI triangles (three vertices each, in screen pixels) over what is there, blended,
+    // without depth: the material's colour and shader (grey or not), the texture (white when
+    // none) and the vertex colours, times `tint`.
+    virtual void draw_ui(const UiVertex* vertices, std::size_t count, const Material& material,
+                         const Texture* texture, Color tint) = 0;
     // Reads a rectangle of a render target (the screen when null), bottom row first.
     virtual void read_pixels(RenderTarget* source, int x, int y, int width, int height,
                              Color32* out) = 0;

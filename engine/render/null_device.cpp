@@ -32,6 +32,7 @@ public:
     void clear(const Color*, bool) override {}
     void set_view(const ViewSetup&) override {}
     void draw(const Mesh&, int, const Material&, const Matrix4x4&) override {}
+    void draw_ui(const UiVertex*, std::size_t, const Material&, const Texture*, Color) override {}
     void read_pixels(RenderTarget*, int, int, int width, int height, Color32* out) override {
         std::fill(out, out + static_cast<std::ptrdiff_t>(width) * height, Color32(0, 0, 0, 0));
     }

@@ -46,9 +46,15 @@ void RenderSystem::add(Light& light) { lights_.push_back(&light); }
 void RenderSystem::remove(Light& light) { erase_one(lights_, &light); }
 void RenderSystem::add(MeshRenderer& renderer) { renderers_.push_back(&renderer); }
 void RenderSystem::remove(MeshRenderer& renderer) { erase_one(renderers_, &renderer); }
+void RenderSystem::add(ScreenOverlay& overlay) { overlays_.push_back(&overlay); }
+void RenderSystem::remove(ScreenOverlay& overlay) { erase_one(overlays_, &overlay); }
 
 void RenderSystem::on_render() {
-    if (!render_every_frame || cameras_.empty()) return;
+    if (!render_every_frame || (cameras_.empty() && overlays_.empty())) return;
+    render_screen();
+}
+
+void RenderSystem::render_screen() {
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -56,6 +62,16 @@ void RenderSystem::on_render() {
     for (Camera* camera : order) {
         render(*camera);
         screen = screen || !camera->target_texture;
+    }
+    if (!overlays_.empty()) {
+        GraphicsDevice& gpu = device();
+        gpu.bind_target(nullptr);
+        if (!screen) {
+            const Color black = Color::black();
+            gpu.clear(&black, true);  // no camera drew the screen this frame
+        }
+        for (ScreenOverlay* overlay : std::vector<ScreenOverlay*>(overlays_)) overlay->draw_overlay(gpu);
+        screen = true;
     }
     if (screen) device().present();
     ++frames_rendered_;

@@ -20,6 +20,13 @@ class Camera;
 class Light;
 class MeshRenderer;
 
+// Something drawn over the cameras' pictures on the screen every frame (the UI's canvases).
+class ScreenOverlay {
+public:
+    virtual ~ScreenOverlay() = default;
+    virtual void draw_overlay(GraphicsDevice& device) = 0;
+};
+
 class RenderSystem : public System {
 public:
     explicit RenderSystem(Runtime& runtime);
@@ -47,12 +54,17 @@ public:
     void remove(Light& light);
     void add(MeshRenderer& renderer);
     void remove(MeshRenderer& renderer);
+    void add(ScreenOverlay& overlay);
+    void remove(ScreenOverlay& overlay);
+    // Renders the screen now: its cameras, then the overlays (autoplay's full-screen pictures).
+    void render_screen();
 
 private:
     std::unique_ptr<GraphicsDevice> device_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> renderers_;
+    std::vector<ScreenOverlay*> overlays_;
     std::uint64_t frames_rendered_ = 0;
 };
 
