@@ -1,0 +1,49 @@
+#pragma once
+
+// The two halves of the pottery scene's builder: the 3D world (camera, light, wheel, pot,
+// tools) and the screen's UI. pottery_scene.cpp joins them with the game's components.
+
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "pot/pottery_prototype.h"
+#include "tools/tools_control.h"
+
+namespace scenes::pottery {
+
+struct World {
+    engine::Camera* camera = nullptr;
+    GameViews::PotteryPrototype* pot = nullptr;
+    GameUtils::Control::ToolsControl* rig = nullptr;  // all but its start mask
+    std::vector<engine::Ref<engine::SceneObject>> attachments;  // hidden in the kiln
+};
+
+struct Ui {
+    engine::SceneObject* mask_bg = nullptr;  // start button, tap prompt, reward panel
+    engine::SceneObject* start_button = nullptr;
+    engine::SceneObject* click_to_start = nullptr;
+    engine::SceneObject* reward_panel = nullptr;
+    engine::Text* score = nullptr;
+    engine::SceneObject* model_upper_canvas = nullptr;
+    engine::Slider* progress = nullptr;
+    engine::Button* reset = nullptr;
+    engine::Button* next = nullptr;
+    engine::Button* reload = nullptr;
+    engine::SceneObject* tool_mask = nullptr;  // the rig's start mask
+    engine::SceneObject* blur_baking = nullptr;
+    engine::SceneObject* cup_path = nullptr;
+    engine::SceneObject* color_list = nullptr;
+    engine::SceneObject* paints = nullptr;
+    // For each colour: its button (child 0 the marker) and its name label.
+    std::vector<engine::Ref<engine::SceneObject>> color_pairs[8];
+};
+
+World build_world();
+// The camera places the cup's outline over the pot.
+Ui build_ui(const engine::Camera& camera);
+
+}  // namespace scenes::pottery

@@ -1,0 +1,65 @@
+#include "scenes/pottery_scene.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "pot/game_manager.h"
+#include "pot/mask_bg.h"
+#include "pot/model_view.h"
+#include "scenes/pottery_parts.h"
+#include "tools/color_list.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace engine;
+
+void build(Scene&) {
+    pottery::World world = pottery::build_world();
+    pottery::Ui ui = pottery::build_ui(*world.camera);
+    world.rig->_Mask = *ui.tool_mask;
+
+    auto& mask = ui.mask_bg->add_component<GameViews::MaskBG>();
+    mask._StartBtn = *ui.start_button;
+    mask._RewardPanel = *ui.reward_panel;
+    mask._ClickToStart = *ui.click_to_start;
+
+    auto& palette = ui.color_list->add_component<GameView::ColorList>();
+    GameView::ColorList::Pair* pairs[] = {&palette._BtnYellow, &palette._BtnGreen, &palette._BtnCyan,
+                                          &palette._BtnIndiego, &palette._BtnRed,  &palette._BtnPurple,
+                                          &palette._BtnBrown,  &palette._BtnBlue};
+    for (int i = 0; i < 8; ++i) *pairs[i] = ui.color_pairs[i];
+
+    auto& view = SceneObject::create("ModelView").add_component<GameViews::ModelView>();
+    view._MaskBG = *ui.mask_bg;
+    view._ModelUpperCanvas = *ui.model_upper_canvas;
+    view._Progress = *ui.progress;
+    view._ColorList = *ui.color_list;
+    view._Paints = *ui.paints;
+    view._BlurBaking = *ui.blur_baking;
+    view._CupPath = *ui.cup_path;
+    view._ToolsControl = *world.rig;
+    view._StartBtn = ui.start_button->get_component<Button>();
+    view._ResetBtn = *ui.reset;
+    view._NextBtn = *ui.next;
+    view._ReloadBtn = *ui.reload;
+    view._Model = *world.pot;
+    view._ModelAttachments = world.attachments;
+    view._Camera = *world.camera;
+    view._Score = *ui.score;
+
+    // The lock screen takes no gestures.
+    Gestures::set_enabled(false);
+
+    SceneObject::create("GameManager").add_component<GameManager>();
+}
+
+}  // namespace
+
+const char* register_pottery_scene() {
+    if (!Scenes::is_registered(kPotteryScene)) Scenes::register_scene(kPotteryScene, build);
+    return kPotteryScene;
+}
+
+}  // namespace scenes

@@ -1,0 +1,198 @@
+// The pottery screen's UI, laid out for a phone held upright (720 × 1280 canvas units):
+// the HUD (progress bar, reset and next, the palette, the baking overlay, the cup's outline,
+// the rig's start mask), the mask panel with the lock and reward screens, and the banner over
+// the finished pot. Arranged as the lock screen.
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "scenes/paint_colors.h"
+#include "scenes/pottery_parts.h"
+#include "scenes/ui_art.h"
+
+namespace scenes::pottery {
+
+namespace {
+
+using namespace engine;
+
+const Color kInk{0.20f, 0.14f, 0.10f, 1.0f};
+const Color kCream{0.99f, 0.95f, 0.88f, 1.0f};
+const Color kClay{0.86f, 0.47f, 0.25f, 1.0f};
+
+SceneObject& canvas(const char* name, int sort_order) {
+    auto& object = SceneObject::create(name);
+    object.add_component<Canvas>().sort_order = sort_order;
+    return object;
+}
+
+// A child rectangle centred `centre` canvas units from its parent's centre.
+SceneObject& rect(SceneObject& parent, const char* name, Vector2 centre, Vector2 size) {
+    auto& object = SceneObject::create(name);
+    object.transform().set_parent(&parent.transform(), false);
+    auto& r = object.add_component<UiRect>();
+    r.set_size_delta(size);
+    r.set_anchored_position(centre);
+    return object;
+}
+
+// A child that covers its parent.
+SceneObject& cover(SceneObject& parent, const char* name) {
+    auto& object = rect(parent, name, {}, {});
+    object.get_component<UiRect>()->set_anchors({0, 0}, {1, 1});
+    return object;
+}
+
+Image& image(SceneObject& object, Color color, std::shared_ptr<Sprite> sprite = nullptr) {
+    auto& img = object.add_component<Image>();
+    img.set_color(color);
+    if (sprite) img.set_sprite(std::move(sprite));
+    return img;
+}
+
+Text& label(SceneObject& parent, const char* name, Vector2 centre, Vector2 size, std::string text, int font_size,
+            Color color) {
+    auto& t = rect(parent, name, centre, size).add_component<Text>();
+    t.set_text(std::move(text));
+    t.set_font_size(font_size);
+    t.set_alignment(TextAnchor::MiddleCenter);
+    t.set_color(color);
+    t.raycast_target = false;
+    return t;
+}
+
+Button& button(SceneObject& parent, const char* name, Vector2 centre, Vector2 size, Color color, std::string text,
+               int font_size = 40) {
+    auto& object = rect(parent, name, centre, size);
+    image(object, color,
+          art::rounded_rect(static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.y * 0.3f)));
+    label(object, "Label", {}, size, std::move(text), font_size, Color::white());
+    return object.add_component<Button>();
+}
+
+// Dots along the walls of the cup to make, as the camera sees them: 1.6 wide, 3 tall.
+SceneObject& cup_path(SceneObject& hud, const Camera& camera) {
+    auto& path = cover(hud, "CupPath");
+    const float scale = hud.get_component<Canvas>()->scale_factor();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    auto dot = art::disc();
+    for (float side : {-0.8f, 0.8f}) {
+        for (int i = 0; i <= 15; ++i) {
+            Vector3 p = camera.world_to_screen_point({side, 0.2f * static_cast<float>(i), 0.0f});
+            Vector2 centre{(p.x - w * 0.5f) / scale, (p.y - h * 0.5f) / scale};
+            image(rect(path, "Dot", centre, {10, 10}), {1, 1, 1, 0.75f}, dot).raycast_target = false;
+        }
+    }
+    path.set_active(false);
+    return path;
+}
+
+Slider& progress_bar(SceneObject& hud) {
+    auto& bar = rect(hud, "Progress", {0, 560}, {600, 34});
+    image(bar, {0.25f, 0.18f, 0.14f, 0.55f}, art::rounded_rect(600, 34, 17)).raycast_target = false;
+    auto& area = cover(bar, "Fill Area");
+    auto& fill = cover(area, "Fill");
+    image(fill, kClay, art::rounded_rect(600, 34, 17)).raycast_target = false;
+    auto& slider = bar.add_component<Slider>();
+    slider.fill_rect = *fill.get_component<UiRect>();
+    slider.set_value(1.0f);
+    bar.set_active(false);
+    return slider;
+}
+
+// The palette: eight colour discs, each with its ring marker (child 0), and each colour's
+// name above them, shown while that colour is chosen.
+SceneObject& palette(SceneObject& hud, Ui& ui) {
+    auto& panel = rect(hud, "ColorList", {0, -420}, {700, 130});
+    image(panel, {kCream.r, kCream.g, kCream.b, 0.9f}, art::rounded_rect(700, 130, 40));
+    auto disc = art::disc();
+    auto ring = art::ring(0.14f);
+    for (std::size_t i = 0; i < kPaintSwatches.size(); ++i) {
+        const PaintSwatch& swatch = kPaintSwatches[i];
+        const std::string name(swatch.name);
+        Vector2 centre{-306.0f + 87.4f * static_cast<float>(i), 0.0f};
+        auto& colour = rect(panel, (name + "Btn").c_str(), centre, {70, 70});
+        image(colour, swatch.color, disc);
+        colour.add_component<Button>();
+        auto& marker = rect(colour, "Marker", {}, {92, 92});
+        image(marker, kInk, ring).raycast_target = false;
+        marker.set_active(false);
+        Text& title = label(panel, (name + "Name").c_str(), {0, 100}, {400, 60}, name, 40, swatch.color);
+        title.scene_object().set_active(false);
+        ui.color_pairs[i] = {colour, title.scene_object()};
+    }
+    panel.set_active(false);
+    return panel;
+}
+
+void build_hud(Ui& ui, const Camera& camera) {
+    auto& hud = canvas("HUD", 0);
+
+    ui.blur_baking = &cover(hud, "BlurBaking");
+    image(*ui.blur_baking, {1.0f, 0.55f, 0.20f, 0.40f}).raycast_target = false;
+    label(*ui.blur_baking, "Label", {0, 460}, {600, 80}, "Baking...", 56, Color::white());
+    ui.blur_baking->set_active(false);
+
+    ui.cup_path = &cup_path(hud, camera);
+    ui.progress = &progress_bar(hud);
+
+    ui.paints = &label(hud, "Paints", {0, 490}, {680, 60}, "Pick a colour and paint the pot", 34, kInk).scene_object();
+    ui.paints->set_active(false);
+    ui.color_list = &palette(hud, ui);
+
+    ui.reset = &button(hud, "ResetBtn", {-240, -560}, {220, 90}, {0.45f, 0.50f, 0.58f, 1}, "RESET");
+    ui.reset->scene_object().set_active(false);
+    ui.next = &button(hud, "NextBtn", {240, -560}, {220, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEXT");
+    ui.next->scene_object().set_active(false);
+
+    // Over the whole HUD: the first tap lifts it and hands the clamp to the finger.
+    ui.tool_mask = &cover(hud, "StartMask");
+    image(*ui.tool_mask, {0, 0, 0, 0});
+    ui.tool_mask->add_component<Button>();
+    label(*ui.tool_mask, "Hint", {0, 330}, {680, 120}, "Tap, then drag the clamp\nagainst the spinning clay", 36,
+          kInk);
+}
+
+void build_mask(Ui& ui) {
+    auto& mask_canvas = canvas("MaskCanvas", 10);
+    ui.mask_bg = &cover(mask_canvas, "MaskBG");
+    image(*ui.mask_bg, {0.12f, 0.09f, 0.07f, 0.45f});
+
+    ui.click_to_start = &cover(*ui.mask_bg, "ClickToStart");
+    label(*ui.click_to_start, "Title", {0, 470}, {680, 140}, "POTTERY", 96, kCream);
+    label(*ui.click_to_start, "Prompt", {0, -470}, {680, 80}, "Tap START to make a pot", 40, kCream);
+
+    ui.start_button = &button(*ui.mask_bg, "StartBtn", {0, -330}, {380, 140}, kClay, "START", 60).scene_object();
+
+    ui.reward_panel = &rect(*ui.mask_bg, "RewardPanel", {0, -400}, {560, 330});
+    image(*ui.reward_panel, kCream, art::rounded_rect(560, 330, 50));
+    label(*ui.reward_panel, "ScoreLabel", {0, 110}, {400, 60}, "SCORE", 40, kInk);
+    ui.score = &label(*ui.reward_panel, "Score", {0, 30}, {400, 110}, "0", 96, kClay);
+    ui.reload = &button(*ui.reward_panel, "ReloadBtn", {0, -100}, {300, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT");
+    ui.reward_panel->set_active(false);
+}
+
+void build_banner(Ui& ui) {
+    ui.model_upper_canvas = &canvas("ModelUpperCanvas", 20);
+    auto& banner = rect(*ui.model_upper_canvas, "Banner", {0, 470}, {600, 110});
+    image(banner, kClay, art::rounded_rect(600, 110, 40)).raycast_target = false;
+    label(banner, "Label", {}, {600, 110}, "Your pot is fired!", 50, Color::white());
+    ui.model_upper_canvas->set_active(false);
+}
+
+}  // namespace
+
+Ui build_ui(const Camera& camera) {
+    Ui ui;
+    build_hud(ui, camera);
+    build_mask(ui);
+    build_banner(ui);
+    return ui;
+}
+
+}  // namespace scenes::pottery

@@ -1,0 +1,216 @@
+// The pottery scene's 3D world: the studio (light, camera, table, wheel, water bowl), the
+// pot on the wheel, and the tool rig's three tools.
+
+#include <cmath>
+#include <memory>
+
+#include "engine/anim/animation_controller.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/render/layers.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "pot/rotate.h"
+#include "scenes/paint_colors.h"
+#include "scenes/pot_mesh.h"
+#include "scenes/pottery_parts.h"
+#include "tools/tools_item.h"
+
+namespace scenes::pottery {
+
+namespace {
+
+using namespace engine;
+
+constexpr Vector3 kCameraPosition{0.0f, 4.0f, -7.5f};
+constexpr Vector3 kLookAt{0.0f, 1.5f, 0.0f};  // the middle of the pot
+constexpr float kShieldOpenX = 3.0f;
+constexpr float kShieldClosedX = 0.68f;
+
+std::shared_ptr<Material> standard(Color color, float glossiness = 0.2f) {
+    auto m = std::make_shared<Material>("Standard");
+    m->set_color(color);
+    m->set_float("_Glossiness", glossiness);
+    return m;
+}
+
+// A shape under `parent`: a primitive mesh, placed and scaled, with one material.
+SceneObject& shape(SceneObject* parent, const char* name, std::shared_ptr<Mesh> mesh,
+                   std::shared_ptr<Material> material, Vector3 position, Vector3 scale,
+                   Vector3 euler_degrees = {}) {
+    auto& object = SceneObject::create(name);
+    if (parent != nullptr) object.transform().set_parent(&parent->transform(), false);
+    object.transform().set_local_position(position);
+    object.transform().set_local_rotation(Quaternion::euler(euler_degrees));
+    object.transform().set_local_scale(scale);
+    object.add_component<MeshFilter>().set_shared_mesh(std::move(mesh));
+    object.add_component<MeshRenderer>().set_shared_material(std::move(material));
+    return object;
+}
+
+// Fresh clay: a warm grey-brown with a faint grain, so the pot reads as clay before paint.
+std::shared_ptr<Texture> clay_texture() {
+    constexpr int kSize = 256;
+    auto texture = std::make_shared<Texture>(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u;
+            h = (h ^ (h >> 13)) * 1274126177u;
+            int grain = static_cast<int>((h >> 24) % 13) - 6;
+            texture->set_pixel(x, y, Color32(static_cast<std::uint8_t>(176 + grain), static_cast<std::uint8_t>(122 + grain),
+                                             static_cast<std::uint8_t>(92 + grain), 255));
+        }
+    }
+    return texture;
+}
+
+void build_studio(World& world) {
+    auto& sun = SceneObject::create("Light");
+    sun.add_component<Light>().intensity = 1.05f;
+    sun.transform().set_rotation(Quaternion::euler(45, -35, 0));
+    RenderSettings::set_ambient_light({0.42f, 0.40f, 0.38f, 1.0f});
+
+    auto& eye = SceneObject::create("Main Camera");
+    eye.transform().set_position(kCameraPosition);
+    Vector3 to = kLookAt - kCameraPosition;
+    float pitch = std::atan2(-to.y, std::hypot(to.x, to.z)) * 180.0f / 3.14159265f;
+    eye.transform().set_rotation(Quaternion::euler(pitch, 0, 0));
+    world.camera = &eye.add_component<Camera>();
+    world.camera->field_of_view = 60.0f;
+    world.camera->background_color = {0.93f, 0.86f, 0.76f, 1.0f};
+
+    shape(nullptr, "Table", primitives::cube(), standard({0.55f, 0.38f, 0.26f, 1}), {0, -0.45f, 0.0f}, {16, 0.5f, 16});
+    auto& wheel = shape(nullptr, "Wheel", primitives::sphere(48, 12), standard({0.62f, 0.64f, 0.66f, 1}, 0.6f),
+                        {0, -0.06f, 0}, {3.0f, 0.14f, 3.0f});
+    auto& bowl = shape(nullptr, "WaterBowl", primitives::sphere(), standard({0.30f, 0.52f, 0.70f, 1}, 0.7f),
+                       {-2.3f, 0.05f, 0.6f}, {1.0f, 0.45f, 1.0f});
+    world.attachments = {wheel, bowl};
+}
+
+void build_pot(World& world) {
+    auto& object = SceneObject::create("Pot");
+    object.set_layer(Layers::kModel);
+    std::shared_ptr<Mesh> mesh = make_pot_mesh();
+    object.add_component<MeshFilter>().set_shared_mesh(mesh);
+    auto clay = std::make_shared<Material>("Standard");
+    clay->name = "Clay";
+    clay->set_main_texture(clay_texture());
+    clay->set_float("_Glossiness", 0.35f);
+    // The second slot stays empty until baking lays the glaze there.
+    object.add_component<MeshRenderer>().set_materials({clay, nullptr});
+    auto& collider = object.add_component<MeshCollider>();
+    collider.set_convex(true);
+    collider.set_trigger(true);
+    collider.set_shared_mesh(mesh);
+    object.add_component<GameViews::ViewUtils::Rotate>();
+    world.pot = &object.add_component<GameViews::PotteryPrototype>();
+    world.pot->_Camera = *world.camera;
+    auto glaze = std::make_shared<Material>("Transparent/Diffuse");
+    glaze->name = "Glaze";
+    glaze->set_color({1.0f, 0.95f, 0.86f, 0.35f});
+    world.pot->_BakeMaterials = {glaze};
+}
+
+std::shared_ptr<Material> glow() {
+    auto m = std::make_shared<Material>("Unlit/Transparent");
+    m->set_color({1.0f, 0.96f, 0.80f, 0.45f});
+    return m;
+}
+
+// A frozen tool's halo: shown while the tool rests against the clay.
+SceneObject& effects(SceneObject& tool, float size) {
+    auto& halo = shape(&tool, "Effects", primitives::sphere(), glow(), {}, {size, size, size});
+    halo.set_active(false);
+    return halo;
+}
+
+// The clamp: a wooden rib with a round head that presses the clay from the right.
+SceneObject& build_clamp() {
+    auto& clamp = SceneObject::create("Clamp");
+    clamp.transform().set_position({1.75f, 1.5f, 0.0f});
+    clamp.add_component<SphereCollider>().set_radius(0.28f);
+    auto wood = standard({0.78f, 0.58f, 0.36f, 1}, 0.3f);
+    shape(&clamp, "Head", primitives::sphere(), wood, {}, {0.5f, 0.5f, 0.5f});
+    shape(&clamp, "Handle", primitives::cube(), wood, {0.75f, 0.0f, 0.0f}, {1.1f, 0.16f, 0.16f});
+    clamp.add_component<GameUtils::Control::ToolsItem>()._Effects = effects(clamp, 0.8f);
+    return clamp;
+}
+
+// The brush floats just in front of the pot; it has no collider, so it paints without
+// pressing the clay.
+SceneObject& build_brush(SceneObject*& tip) {
+    auto& brush = SceneObject::create("Brush");
+    brush.transform().set_position({1.75f, 1.5f, -1.3f});
+    tip = &shape(&brush, "BrushTip", primitives::sphere(), standard({0.95f, 0.93f, 0.88f, 1}), {},
+                 {0.2f, 0.3f, 0.2f});
+    shape(&brush, "Ferrule", primitives::cube(), standard({0.75f, 0.75f, 0.78f, 1}, 0.8f), {0.08f, 0.2f, 0},
+          {0.1f, 0.16f, 0.1f}, {0, 0, -25});
+    shape(&brush, "Handle", primitives::cube(), standard({0.20f, 0.28f, 0.45f, 1}), {0.32f, 0.72f, 0},
+          {0.09f, 1.0f, 0.09f}, {0, 0, -25});
+    brush.add_component<GameUtils::Control::ToolsItem>()._Effects = effects(brush, 0.5f);
+    brush.set_active(false);
+    return brush;
+}
+
+AnimationClip shield_clip(const char* name, float from, float to, float seconds) {
+    AnimationClip clip(name);
+    Curve left = seconds > 0 ? Curve::ease_in_out(0, -from, seconds, -to) : Curve::constant(-to);
+    Curve right = seconds > 0 ? Curve::ease_in_out(0, from, seconds, to) : Curve::constant(to);
+    clip.add_track("ShieldLeft", AnimatedProperty::LocalPositionX, std::move(left));
+    clip.add_track("ShieldRight", AnimatedProperty::LocalPositionX, std::move(right));
+    return clip;
+}
+
+// The baker: a kiln of two halves that close around the pot and open again.
+SceneObject& build_baker() {
+    auto& baker = SceneObject::create("Baker");
+    auto brick = standard({0.58f, 0.27f, 0.18f, 1}, 0.1f);
+    shape(&baker, "ShieldLeft", primitives::cube(), brick, {-kShieldOpenX, 1.8f, 0}, {1.36f, 3.6f, 2.7f});
+    shape(&baker, "ShieldRight", primitives::cube(), brick, {kShieldOpenX, 1.8f, 0}, {1.36f, 3.6f, 2.7f});
+    auto& shield = baker.add_component<AnimationController>();
+    shield.add_state("Open", shield_clip("Open", kShieldOpenX, kShieldOpenX, 0));
+    shield.add_state("Closing", shield_clip("Closing", kShieldOpenX, kShieldClosedX, 0.8f));
+    shield.add_state("Closed", shield_clip("Closed", kShieldClosedX, kShieldClosedX, 0));
+    shield.add_state("Opening", shield_clip("Opening", kShieldClosedX, kShieldOpenX, 0.8f));
+    shield.add_transition("Open", "CloseShield", "Closing");
+    shield.add_exit_transition("Closing", "Closed");
+    shield.add_transition("Closed", "OpenShield", "Opening");
+    shield.add_exit_transition("Opening", "Open");
+    baker.set_active(false);
+    return baker;
+}
+
+void build_rig(World& world) {
+    SceneObject& clamp = build_clamp();
+    SceneObject* tip = nullptr;
+    SceneObject& brush = build_brush(tip);
+    SceneObject& baker = build_baker();
+    auto& rig = SceneObject::create("ToolsControl").add_component<GameUtils::Control::ToolsControl>();
+    rig._Camera = *world.camera;
+    rig._Clamp = clamp;
+    rig._Brush = brush;
+    rig._BrushTip = *tip;
+    rig._Baker = baker;
+    for (const PaintSwatch& swatch : kPaintSwatches) {
+        auto material = standard(swatch.color, 0.5f);
+        material->name = std::string(swatch.name);
+        rig._BrushTipMats.push_back(material);
+    }
+    world.rig = &rig;
+}
+
+}  // namespace
+
+World build_world() {
+    World world;
+    build_studio(world);
+    build_pot(world);
+    build_rig(world);
+    return world;
+}
+
+}  // namespace scenes::pottery
