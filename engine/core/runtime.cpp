@@ -59,8 +59,15 @@ Runtime::~Runtime() {
     free_graveyard();
     active_scene_.reset();
     persistent_scene_.reset();
-    while (!systems_.empty())
+    // Last made, first gone; each leaves the lookup before it goes, so that a system still
+    // to go (the UI unregistering from the renderer) finds it gone instead of freed.
+    while (!systems_.empty()) {
+        std::unique_ptr<System> last = std::move(systems_.back());
         systems_.pop_back();
+        std::erase_if(systems_by_type_,
+                      [&](const auto& entry) { return entry.second == last.get(); });
+        last.reset();
+    }
     current_ = nullptr;
 }
 

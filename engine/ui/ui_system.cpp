@@ -165,6 +165,9 @@ void UiSystem::on_input() {
 
 void UiSystem::move_to(PointerState& state, PointerEventData& data, SceneObject* over) {
     SceneObject* enter = find_pointer_handler(over, PointerEventType::Enter);
+    // Without an Enter handler up the parents, the first Exit handler is the one the pointer
+    // is over, so that it still hears when the pointer leaves.
+    if (enter == nullptr) enter = find_pointer_handler(over, PointerEventType::Exit);
     if (enter == state.hovered.get()) return;
     if (SceneObject* old = state.hovered.get())
         send_pointer_event(*old, PointerEventType::Exit, data);
