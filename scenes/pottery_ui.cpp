@@ -161,10 +161,10 @@ void build_hud(Ui& ui, const Camera& camera) {
 void build_mask(Ui& ui) {
     auto& mask_canvas = canvas("MaskCanvas", 10);
     ui.mask_bg = &cover(mask_canvas, "MaskBG");
-    image(*ui.mask_bg, {0.12f, 0.09f, 0.07f, 0.45f});
+    image(*ui.mask_bg, {0.12f, 0.09f, 0.07f, 0.3f});
 
     ui.click_to_start = &cover(*ui.mask_bg, "ClickToStart");
-    label(*ui.click_to_start, "Title", {0, 470}, {680, 140}, "POTTERY", 96, kCream);
+    label(*ui.click_to_start, "Title", {0, 470}, {680, 140}, "POTTERY", 96, kInk);
     label(*ui.click_to_start, "Prompt", {0, -470}, {680, 80}, "Tap START to make a pot", 40, kCream);
 
     ui.start_button = &button(*ui.mask_bg, "StartBtn", {0, -330}, {380, 140}, kClay, "START", 60).scene_object();

@@ -13,7 +13,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/texture.h"
+#include "engine/paint/paint_brush.h"
+#include "engine/paint/paintable.h"
+#include "pot/object_snapshot.h"
 #include "pot/rotate.h"
 #include "scenes/paint_colors.h"
 #include "scenes/pot_mesh.h"
@@ -52,22 +54,6 @@ SceneObject& shape(SceneObject* parent, const char* name, std::shared_ptr<Mesh> 
     return object;
 }
 
-// Fresh clay: a warm grey-brown with a faint grain, so the pot reads as clay before paint.
-std::shared_ptr<Texture> clay_texture() {
-    constexpr int kSize = 256;
-    auto texture = std::make_shared<Texture>(kSize, kSize);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u;
-            h = (h ^ (h >> 13)) * 1274126177u;
-            int grain = static_cast<int>((h >> 24) % 13) - 6;
-            texture->set_pixel(x, y, Color32(static_cast<std::uint8_t>(176 + grain), static_cast<std::uint8_t>(122 + grain),
-                                             static_cast<std::uint8_t>(92 + grain), 255));
-        }
-    }
-    return texture;
-}
-
 void build_studio(World& world) {
     auto& sun = SceneObject::create("Light");
     sun.add_component<Light>().intensity = 1.05f;
@@ -98,10 +84,10 @@ void build_pot(World& world) {
     object.add_component<MeshFilter>().set_shared_mesh(mesh);
     auto clay = std::make_shared<Material>("Standard");
     clay->name = "Clay";
-    clay->set_main_texture(clay_texture());
-    clay->set_float("_Glossiness", 0.35f);
+    clay->set_float("_Glossiness", 0.45f);  // wet
     // The second slot stays empty until baking lays the glaze there.
     object.add_component<MeshRenderer>().set_materials({clay, nullptr});
+    object.add_component<Paintable>();  // its texture becomes the clay's "_MainTex"
     auto& collider = object.add_component<MeshCollider>();
     collider.set_convex(true);
     collider.set_trigger(true);
@@ -113,6 +99,7 @@ void build_pot(World& world) {
     glaze->name = "Glaze";
     glaze->set_color({1.0f, 0.95f, 0.86f, 0.35f});
     world.pot->_BakeMaterials = {glaze};
+    object.add_component<GameViews::ViewUtils::ObjectSnapshot>();
 }
 
 std::shared_ptr<Material> glow() {
@@ -142,7 +129,7 @@ SceneObject& build_clamp() {
 
 // The brush floats just in front of the pot; it has no collider, so it paints without
 // pressing the clay.
-SceneObject& build_brush(SceneObject*& tip) {
+SceneObject& build_brush(SceneObject*& tip, Camera& camera) {
     auto& brush = SceneObject::create("Brush");
     brush.transform().set_position({1.75f, 1.5f, -1.3f});
     tip = &shape(&brush, "BrushTip", primitives::sphere(), standard({0.95f, 0.93f, 0.88f, 1}), {},
@@ -152,6 +139,9 @@ SceneObject& build_brush(SceneObject*& tip) {
     shape(&brush, "Handle", primitives::cube(), standard({0.20f, 0.28f, 0.45f, 1}), {0.32f, 0.72f, 0},
           {0.09f, 1.0f, 0.09f}, {0, 0, -25});
     brush.add_component<GameUtils::Control::ToolsItem>()._Effects = effects(brush, 0.5f);
+    auto& paint = brush.add_component<PaintBrush>();
+    paint.tip = *tip;
+    paint.camera = camera;
     brush.set_active(false);
     return brush;
 }
@@ -187,7 +177,7 @@ SceneObject& build_baker() {
 void build_rig(World& world) {
     SceneObject& clamp = build_clamp();
     SceneObject* tip = nullptr;
-    SceneObject& brush = build_brush(tip);
+    SceneObject& brush = build_brush(tip, *world.camera);
     SceneObject& baker = build_baker();
     auto& rig = SceneObject::create("ToolsControl").add_component<GameUtils::Control::ToolsControl>();
     rig._Camera = *world.camera;

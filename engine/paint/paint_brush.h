@@ -1,0 +1,35 @@
+#pragma once
+
+// PaintBrush: paints where the brush meets a paintable surface, in the colour its tip shows.
+// The point is where the camera's ray through the tip lands on the surface's current mesh,
+// so the paint goes where the player sees the tip. It paints while a finger (or the left
+// mouse button) is down and touch gestures are on; from frame to frame it joins its splats
+// into a stroke, so a brush held still against a spinning pot draws a clean band.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/vector2.h"
+#include "engine/paint/paintable.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+class PaintBrush : public Component {
+public:
+    // Scene data.
+    Ref<Camera> camera;
+    Ref<SceneObject> tip;  // its renderer's material colour is the paint's
+    float radius = 14.0f;  // texels
+    float hardness = 0.55f;
+
+protected:
+    void on_late_frame() override;
+    void on_disable() override { stroking_ = false; }
+
+private:
+    bool stroking_ = false;
+    Ref<Paintable> last_surface_;
+    Vector2 last_uv_;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/paint/paintable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<Paintable*>& registry() {
+    static std::vector<Paintable*> live;
+    return live;
+}
+
+// A fixed noise in -1..1 for each texel, so the clean look is the same every time.
+float texel_noise(int x, int y) {
+    auto h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffu) / 32767.5f - 1.0f;
+}
+
+float smoothstep(float edge0, float edge1, float x) {
+    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+}  // namespace
+
+const std::vector<Paintable*>& Paintable::all() {
+    return registry();
+}
+
+void Paintable::on_create() {
+    texture_ = std::make_shared<Texture>(std::max(texture_width, 1), std::max(texture_height, 1));
+    texture_->wrap = WrapMode::Repeat;
+    clean_.resize(static_cast<std::size_t>(texture_->width()) * static_cast<std::size_t>(texture_->height()));
+    for (int y = 0; y < texture_->height(); ++y) {
+        for (int x = 0; x < texture_->width(); ++x) {
+            Color c = clean_color * (1.0f + grain * texel_noise(x, y));
+            c.a = 1.0f;
+            clean_[static_cast<std::size_t>(y) * static_cast<std::size_t>(texture_->width()) + static_cast<std::size_t>(x)] =
+                Color32(c);
+        }
+    }
+    clear();
+    if (auto material = get_component<MeshRenderer>()->material()) material->set_main_texture(texture_);
+    undo_ = Painting::add_surface([this] { clear(); });
+    registry().push_back(this);
+}
+
+void Paintable::on_destroy() {
+    Painting::remove_surface(undo_);
+    std::erase(registry(), this);
+}
+
+void Paintable::clear() {
+    texture_->set_pixels(clean_);
+}
+
+void Paintable::paint(Vector2 uv, Color color, float radius, float hardness) {
+    std::vector<Color32>& pixels = texture_->edit_pixels();
+    stamp(uv.x * static_cast<float>(texture_->width()), uv.y * static_cast<float>(texture_->height()), color, radius,
+          hardness, pixels);
+}
+
+void Paintable::paint_line(Vector2 from, Vector2 to, Color color, float radius, float hardness) {
+    float du = to.x - from.x;
+    du -= std::round(du);  // the shorter way round
+    const float w = static_cast<float>(texture_->width()), h = static_cast<float>(texture_->height());
+    const float dx = du * w, dy = (to.y - from.y) * h;
+    const float length = std::hypot(dx, dy);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / std::max(radius * 0.25f, 0.5f))));
+    std::vector<Color32>& pixels = texture_->edit_pixels();
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        stamp(from.x * w + dx * t, from.y * h + dy * t, color, radius, hardness, pixels);
+    }
+}
+
+void Paintable::stamp(float cx, float cy, Color color, float radius, float hardness, std::vector<Color32>& pixels) {
+    const int w = texture_->width(), h = texture_->height();
+    const float inner = radius * std::clamp(hardness, 0.0f, 0.999f);
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - radius)));
+    const int y1 = std::min(h - 1, static_cast<int>(std::ceil(cy + radius)));
+    const int x0 = static_cast<int>(std::floor(cx - radius)), x1 = static_cast<int>(std::ceil(cx + radius));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+            float strength = 1.0f - smoothstep(inner, radius, d);
+            if (strength <= 0.0f) continue;
+            int wx = ((x % w) + w) % w;  // u wraps round the pot
+            Color32& texel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(wx)];
+            Color mixed = Color::lerp(texel.to_color(), color, strength);
+            mixed.a = 1.0f;
+            texel = Color32(mixed);
+        }
+    }
+}
+
+bool Paintable::raycast(const Ray& ray, MeshHit& hit) const {
+    const auto* filter = get_component<MeshFilter>();
+    const auto& mesh = filter->shared_mesh();
+    if (!mesh) return false;
+    return raycast_mesh(*mesh, transform().local_to_world(), ray, hit);
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+// Paintable: a surface that brushes paint on. It gives its renderer's own material a
+// "_MainTex" of its own, cleared to its clean look (wet clay by default: an even colour with
+// a faint grain), and takes paint as soft round splats in texture space; the texture wraps
+// round in u, so a splat or a stroke over the seam lands on both sides of it. Undo-all
+// (engine::Painting) clears it back to the clean look.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/math/ray.h"
+#include "engine/math/vector2.h"
+#include "engine/paint/mesh_raycast.h"
+#include "engine/paint/painting.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class Paintable : public Component {
+public:
+    using RequiredComponents = Requires<MeshFilter, MeshRenderer>;
+
+    // Set before the component is created (scene data).
+    int texture_width = 1024;  // around (u)
+    int texture_height = 512;  // along (v)
+    Color clean_color{0.55f, 0.37f, 0.28f, 1.0f};
+    float grain = 0.035f;  // brightness noise of the clean look, either way
+
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+    // A splat centred at uv: full strength out to radius × hardness, fading to nothing at
+    // radius (texels).
+    void paint(Vector2 uv, Color color, float radius, float hardness);
+    // Splats along the way from `from` to `to`, the shorter way round in u.
+    void paint_line(Vector2 from, Vector2 to, Color color, float radius, float hardness);
+    // Back to the clean look: every stroke taken back.
+    void clear();
+
+    // Where a world ray meets the surface's current mesh.
+    bool raycast(const Ray& ray, MeshHit& hit) const;
+
+    // The live surfaces, in creation order.
+    static const std::vector<Paintable*>& all();
+
+protected:
+    void on_create() override;
+    void on_destroy() override;
+
+private:
+    void stamp(float cx, float cy, Color color, float radius, float hardness, std::vector<Color32>& pixels);
+
+    std::shared_ptr<Texture> texture_;
+    std::vector<Color32> clean_;
+    Painting::Handle undo_ = 0;
+};
+
+}  // namespace engine
