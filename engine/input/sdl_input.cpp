@@ -35,7 +35,8 @@ int button_index(Uint8 sdl_button) {
 bool feed_sdl_input(const SDL_Event& event, const Window& window) {
     switch (event.type) {
         case SDL_MOUSEMOTION: {
-            if (event.motion.which == SDL_TOUCH_MOUSEID) return false;  // a finger's echo
+            // A finger's echo moves the pointer too (as on a phone, it stays where the
+            // finger was), but its button echoes are dropped: the finger itself presses.
             SDL_Window* w = SDL_GetWindowFromID(event.motion.windowID);
             Input::inject_mouse_move(from_window_point(window, event.motion.x, event.motion.y, w));
             return true;

@@ -1,0 +1,182 @@
+#include "app/autoplay.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/ui/ui_rect.h"
+#include "tools/tools_control.h"
+
+namespace app {
+
+namespace {
+
+using engine::SceneObject;
+using engine::TouchPhase;
+using engine::Vector2;
+using engine::Vector3;
+using GameViews::ModelViewStage;
+
+constexpr int kFinger = 1;
+constexpr int kMaxSweeps = 80;
+constexpr int kFramesPerSweep = 180;  // three seconds up or down the wall
+constexpr float kClampX = 0.5f;       // aimed inside the clay: the rig holds it at x = 1
+// Where the brush waits while a button is tapped: beside and above the pot, far enough that
+// the two frames it follows the finger towards the button keep its ray off the clay.
+constexpr float kWaitX = 2.6f, kWaitY = 3.5f;
+
+SceneObject& object(const char* name) {
+    SceneObject* found = SceneObject::find(name);
+    if (found == nullptr) throw AutoplayError(fmt::format("the screen shows no \"{}\"", name));
+    return *found;
+}
+
+Vector2 centre_of(const SceneObject& ui) {
+    Vector3 corners[4];
+    ui.get_component<engine::UiRect>()->world_corners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+}  // namespace
+
+const char* stage_name(ModelViewStage stage) {
+    switch (stage) {
+        case ModelViewStage::LockScreen:
+            return "LockScreen";
+        case ModelViewStage::Shaping:
+            return "Shaping";
+        case ModelViewStage::Painting:
+            return "Painting";
+        case ModelViewStage::Baking:
+            return "Baking";
+        case ModelViewStage::Baking2:
+            return "Baking2";
+        case ModelViewStage::Reward:
+            return "Reward";
+    }
+    return "unknown";
+}
+
+Autoplay::Autoplay(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+GameViews::ModelView* Autoplay::view() {
+    return object("ModelView").get_component<GameViews::ModelView>();
+}
+
+bool Autoplay::shown(const char* name) {
+    return SceneObject::find(name) != nullptr;
+}
+
+Vector2 Autoplay::screen_of(Vector3 world) {
+    Vector3 p = view()->_Camera->world_to_screen_point(world);
+    return {p.x, p.y};
+}
+
+void Autoplay::frame() {
+    hooks_.step();
+    const ModelViewStage stage = view()->localStage;
+    if (stage != seen_stage_) {
+        seen_stage_ = stage;
+        hooks_.print(fmt::format("Stage: {}", stage_name(stage)));
+    }
+}
+
+void Autoplay::frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+}
+
+void Autoplay::seconds(double seconds) {
+    const double until = engine::Time::now() + seconds;
+    while (engine::Time::now() < until) frame();
+}
+
+void Autoplay::wait_for(const std::function<bool()>& done, double seconds, const char* what) {
+    const double until = engine::Time::now() + seconds;
+    while (!done()) {
+        if (engine::Time::now() > until) throw AutoplayError(fmt::format("{} did not come within {} s", what, seconds));
+        frame();
+    }
+}
+
+void Autoplay::touch(Vector2 point, TouchPhase phase) {
+    engine::Input::inject_touch(kFinger, point, phase);
+    engine::Input::inject_mouse_move(point);  // as on a phone, the pointer follows the finger
+    frame();
+}
+
+void Autoplay::tap(const char* name) {
+    const Vector2 point = centre_of(object(name));
+    touch(point, TouchPhase::Began);
+    touch(point, TouchPhase::Ended);
+}
+
+void Autoplay::point_at(Vector3 world) {
+    engine::Input::inject_mouse_move(screen_of(world));
+}
+
+void Autoplay::play_pot() {
+    seen_stage_.reset();
+    frame();
+    wait_for([] { return shown("StartBtn"); }, 5, "the lock screen");
+    tap("StartBtn");
+    wait_for([] { return view()->localStage == ModelViewStage::Shaping; }, 2, "shaping");
+    shape();
+    tap("NextBtn");
+    wait_for([] { return view()->localStage == ModelViewStage::Painting; }, 2, "painting");
+    for (std::size_t i = 0; i < std::size(kBandColours); ++i) paint_band(kBandColours[i], kBandHeights[i]);
+    const float brush_z = view()->_ToolsControl->_Brush->transform().position().z;
+    point_at({kWaitX, kWaitY, brush_z});
+    seconds(0.5);
+    tap("NextBtn");
+    wait_for([] { return view()->localStage == ModelViewStage::Baking; }, 2, "baking");
+    wait_for([] { return view()->localStage == ModelViewStage::Reward; }, 15, "the reward");
+    frames(2);  // let the reward screen lay itself out
+}
+
+void Autoplay::shape() {
+    // The first touch lifts the start mask; then the finger sweeps the clamp slowly up and
+    // down the wall, pressing the clay, until the progress shows NEXT.
+    tap("StartMask");
+    touch(screen_of({kClampX, 0.1f, 0}), TouchPhase::Began);
+    int sweeps = 0;
+    while (!shown("NextBtn")) {
+        if (++sweeps > kMaxSweeps) throw AutoplayError(fmt::format("NEXT did not show after {} sweeps", kMaxSweeps));
+        for (int i = 0; i <= kFramesPerSweep; ++i) {
+            const float t = static_cast<float>(i) / kFramesPerSweep;
+            const float y = sweeps % 2 == 1 ? 0.1f + 2.8f * t : 2.9f - 2.8f * t;
+            touch(screen_of({kClampX, y, 0}), TouchPhase::Moved);
+        }
+    }
+    touch(screen_of({kClampX, 1.5f, 0}), TouchPhase::Ended);
+    hooks_.print(fmt::format("Shaped in {} sweeps; progress {:.2f}", sweeps, view()->_Progress->value()));
+}
+
+void Autoplay::paint_band(const char* colour, float height) {
+    const float z = view()->_ToolsControl->_Brush->transform().position().z;
+    // The brush waits beside the pot while the colour is tapped, so the tap paints nothing.
+    point_at({kWaitX, kWaitY, z});
+    seconds(0.6);
+    tap(fmt::format("{}Btn", colour).c_str());
+    point_at({kWaitX, kWaitY, z});
+    seconds(0.6);
+    point_at({kWaitX, height, z});
+    seconds(0.6);
+    point_at({0.0f, height, z});
+    seconds(0.7);
+    // Held against the spinning pot for one turn (50 degrees a second) and a little more.
+    const Vector2 at = screen_of({0.0f, height, z});
+    touch(at, TouchPhase::Began);
+    seconds(360.0 / 50.0 + 0.3);
+    touch(at, TouchPhase::Ended);
+    hooks_.print(fmt::format("Painted a {} band", colour));
+}
+
+void Autoplay::reload() {
+    tap("ReloadBtn");
+    frames(2);
+    seen_stage_.reset();
+    wait_for([] { return shown("StartBtn") && view()->localStage == ModelViewStage::LockScreen; }, 5,
+             "the new lock screen");
+}
+
+}  // namespace app

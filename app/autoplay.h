@@ -1,0 +1,68 @@
+#pragma once
+
+// Autoplay: a scripted player for the pottery screen. It plays one pot as a player would,
+// through touches and the mouse pointer on the real screen: START, the tap that hands over
+// the clamp, slow sweeps of the clamp up and down the clay until NEXT shows, a band in each
+// of a few colours (the brush moved into place with the pointer, then held against the
+// spinning pot for one turn), NEXT to bake, and the wait for the reward. It prints every
+// stage it sees.
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/input/input.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "pot/model_view.h"
+
+namespace app {
+
+// The play did not get where it should have in time; the message says where it stuck.
+struct AutoplayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Autoplay {
+public:
+    struct Hooks {
+        std::function<void()> step;                    // runs one frame
+        std::function<void(std::string_view)> print;  // a line for the player to read
+    };
+    explicit Autoplay(Hooks hooks);
+
+    // From the lock screen to the reward.
+    void play_pot();
+    // NEW POT on the reward screen, then the fresh lock screen.
+    void reload();
+
+    // The colours the bands are painted in, bottom up, and their heights.
+    static constexpr const char* kBandColours[] = {"Yellow", "Green", "Blue", "Purple"};
+    static constexpr float kBandHeights[] = {0.6f, 1.2f, 1.8f, 2.4f};
+
+private:
+    void frame();
+    void frames(int count);
+    void wait_for(const std::function<bool()>& done, double seconds, const char* what);
+    void seconds(double seconds);
+
+    void tap(const char* object);
+    void touch(engine::Vector2 point, engine::TouchPhase phase);
+    void point_at(engine::Vector3 world);  // the mouse pointer alone: tools follow, nothing paints
+
+    void shape();
+    void paint_band(const char* colour, float height);
+
+    static GameViews::ModelView* view();
+    static bool shown(const char* object);
+    static engine::Vector2 screen_of(engine::Vector3 world);
+
+    Hooks hooks_;
+    std::optional<GameViews::ModelViewStage> seen_stage_;
+};
+
+const char* stage_name(GameViews::ModelViewStage stage);
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#include "app/memory_use.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace app {
+
+MemoryUse memory_use() {
+    MemoryUse use;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        double kb = 0;
+        fields >> key >> kb;
+        if (key == "VmRSS:") use.resident_mb = kb / 1024.0;
+        if (key == "VmHWM:") use.peak_mb = kb / 1024.0;
+    }
+    return use;
+}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+int parse_count(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 10000)
+        throw UsageError("--pots wants a whole number from 1 to 10000, not \"" + text + "\"");
+    return value;
+}
+
+}  // namespace
+
+Options parse_options(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(arg + " wants a value");
+            return args[++i];
+        };
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--pots") {
+            options.pots = parse_count(value());
+        } else if (arg.starts_with("--pots=")) {
+            options.pots = parse_count(arg.substr(7));
+        } else if (arg == "--data") {
+            options.data = value();
+        } else if (arg.starts_with("--data=")) {
+            options.data = arg.substr(7);
+        } else {
+            throw UsageError("unknown option \"" + arg + "\"");
+        }
+    }
+    if (options.data && options.data->empty()) throw UsageError("--data wants a folder");
+    return options;
+}
+
+const char* usage() {
+    return R"(Usage: pottery [--autoplay] [--pots N] [--data DIR] [--help]
+
+Make a pot: spin a lump of clay on the wheel, press it into shape with the clamp, paint it
+in eight colours, bake it and get your score.
+
+With a display, pottery opens a phone-shaped window. Tap START, tap the screen once to take
+the clamp, then drag it against the spinning clay (mouse or touch) until NEXT shows. Pick
+colours and hold the brush against the pot to paint bands, press NEXT to bake, and NEW POT
+on the reward screen for the next one. RESET takes back the shape while shaping and the
+paint while painting.
+
+Without a display (or with --autoplay) it plays by itself, headless and faster than real
+time: a scripted finger starts, shapes until NEXT shows, paints bands in several colours,
+bakes and waits for the reward. It prints each stage and the game's log, and writes two
+pictures of the finished pot into the data folder, printing their paths: the pot's snapshot
+(Screenshots/screen_<w>x<h>_<time>.png) and the whole screen (pottery_pot_<n>.png).
+
+Options:
+  --autoplay   play by itself even when a display is there
+  --pots N     with autoplay, make N pots, reloading the scene between them (default 1);
+               prints the process's resident memory after each pot
+  --data DIR   the data folder (default: $POTTERY_DATA, else $XDG_DATA_HOME/pottery,
+               else ~/.local/share/pottery)
+  -h, --help   this text
+)";
+}
+
+}  // namespace app

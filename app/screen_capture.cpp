@@ -1,0 +1,27 @@
+#include "app/screen_capture.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/render/render_system.h"
+#include "engine/render/render_target.h"
+
+namespace app {
+
+std::shared_ptr<engine::Texture> capture_screen() {
+    engine::RenderSystem::get().render_screen();
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    auto picture = std::make_shared<engine::Texture>(w, h);
+    engine::RenderTarget::set_active(nullptr);
+    picture->read_pixels(0, 0, w, h, 0, 0);
+    return picture;
+}
+
+void write_png(const engine::Texture& picture, const std::string& path) {
+    const std::vector<std::uint8_t> png = picture.encode_to_png();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace app
