@@ -343,6 +343,9 @@ public:
     void present() override {
         use(*context_);
         surface_->swap();
+        // Nothing swaps an offscreen screen, so hand the frame's work to the driver here:
+        // the software renderer otherwise keeps queueing every frame's commands.
+        if (surface_->offscreen()) glFlush();
     }
 
 private:
