@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace {
+
+using app::Options;
+using app::parse_options;
+using app::UsageError;
+
+TEST(Options, ReadsTheCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool help, autoplay;
+        int pots;
+        std::optional<std::string> data;
+    };
+    const Case cases[] = {
+        {{}, false, false, 1, std::nullopt},
+        {{"--help"}, true, false, 1, std::nullopt},
+        {{"-h"}, true, false, 1, std::nullopt},
+        {{"--autoplay", "--pots", "10"}, false, true, 10, std::nullopt},
+        {{"--pots=3", "--data", "/tmp/pots"}, false, false, 3, "/tmp/pots"},
+        {{"--data=here", "--autoplay"}, false, true, 1, "here"},
+    };
+    for (const Case& c : cases) {
+        const Options options = parse_options(c.args);
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        EXPECT_EQ(options.help, c.help);
+        EXPECT_EQ(options.autoplay, c.autoplay);
+        EXPECT_EQ(options.pots, c.pots);
+        EXPECT_EQ(options.data, c.data);
+    }
+}
+
+TEST(Options, RefusesWhatItCannotRun) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--pots"}, {"--pots", "0"}, {"--pots", "10001"}, {"--pots", "2x"}, {"--pots=-1"},
+        {"--data"}, {"--data="},     {"--colour"},        {"autoplay"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_THROW(parse_options(args), UsageError);
+    }
+    try {
+        parse_options({"--pots", "many"});
+        FAIL();
+    } catch (const UsageError& e) {
+        EXPECT_STREQ(e.what(), "--pots wants a whole number from 1 to 10000, not \"many\"");
+    }
+}
+
+}  // namespace
