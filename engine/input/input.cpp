@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/errors.h"
@@ -76,6 +77,16 @@ void InputSystem::on_input() {
 
     std::vector<Event> events = std::move(pending_);
     pending_.clear();
+    // A quick click or tap (a touchpad's, a test tool's) can go down and up between two
+    // frames. A button or finger changes at most once a frame: a change past that waits
+    // for the next frame, with everything after it for the same button or finger, so that
+    // one frame sees the click held and the next sees it released.
+    std::vector<Event> later;
+    std::array<bool, 3> button_waits{};
+    std::vector<int> fingers_wait;
+    auto finger_waits = [&](int id) {
+        return std::find(fingers_wait.begin(), fingers_wait.end(), id) != fingers_wait.end();
+    };
     for (const Event& e : events) {
         if (e.kind == Event::Kind::MouseMove) {
             mouse_ = e.position;
@@ -83,6 +94,12 @@ void InputSystem::on_input() {
         }
         if (e.kind == Event::Kind::MouseButton) {
             auto b = static_cast<std::size_t>(e.id);
+            const bool changed = pressed_[b] || released_[b];
+            if (button_waits[b] || (changed && e.down != held_[b])) {
+                button_waits[b] = true;
+                later.push_back(e);
+                continue;
+            }
             if (e.down && !held_[b]) pressed_[b] = true;
             if (!e.down && held_[b]) released_[b] = true;
             held_[b] = e.down;
@@ -92,12 +109,27 @@ void InputSystem::on_input() {
                                [&](const Touch& t) { return t.finger_id == e.id; });
         bool down = it != touches_.end() && it->phase != TouchPhase::Ended &&
                     it->phase != TouchPhase::Canceled;
+        if (finger_waits(e.id)) {
+            later.push_back(e);
+            continue;
+        }
         if (e.phase == TouchPhase::Began) {
             if (down) continue;
+            if (it != touches_.end()) {  // lifted this frame: down again on the next
+                fingers_wait.push_back(e.id);
+                later.push_back(e);
+                continue;
+            }
             touches_.push_back({e.id, e.position, Vector2(), TouchPhase::Began});
             continue;
         }
         if (!down) continue;
+        const bool lifts = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
+        if (lifts && it->phase == TouchPhase::Began) {
+            fingers_wait.push_back(e.id);
+            later.push_back(e);
+            continue;
+        }
         it->delta_position = it->delta_position + (e.position - it->position);
         it->position = e.position;
         if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
@@ -106,6 +138,7 @@ void InputSystem::on_input() {
             it->phase = e.phase;  // Ended or Canceled
         }
     }
+    pending_ = std::move(later);
 }
 
 bool Gestures::enabled() { return g_gestures; }

@@ -91,6 +91,31 @@ TEST(Input, MouseButtonsAreHeldAndGoDownAndUpForOneFrame) {
     EXPECT_THROW(Input::inject_mouse_button(3, true), ArgumentError);
 }
 
+TEST(Input, AClickOrTapQuickerThanAFrameIsStillSeenDown) {
+    engine::testing::Harness h;
+    auto& watcher = SceneObject::create("watcher").add_component<PhaseWatcher>();
+    Input::inject_mouse_button(0, true);
+    Input::inject_mouse_button(0, false);
+    Input::inject_mouse_button(0, true);
+    Input::inject_touch(4, {10, 10}, TouchPhase::Began);
+    Input::inject_touch(4, {12, 10}, TouchPhase::Moved);
+    Input::inject_touch(4, {14, 10}, TouchPhase::Ended);
+    Input::inject_touch(4, {20, 20}, TouchPhase::Began);
+    h.step();
+    EXPECT_TRUE(Input::get_mouse_button(0));
+    EXPECT_TRUE(Input::get_mouse_button_down(0));
+    EXPECT_EQ(Input::get_touch(0).position, Vector2(12, 10));
+    h.step();
+    EXPECT_FALSE(Input::get_mouse_button(0));
+    EXPECT_TRUE(Input::get_mouse_button_up(0));
+    EXPECT_EQ(Input::get_touch(0).position, Vector2(14, 10));
+    h.step();
+    EXPECT_TRUE(Input::get_mouse_button_down(0)) << "the second press follows its release";
+    EXPECT_EQ(Input::touch_count(), 1);
+    EXPECT_EQ(Input::get_touch(0).position, Vector2(20, 20));
+    EXPECT_THAT(watcher.seen, ElementsAre("began", "ended", "began"));
+}
+
 TEST(Gestures, TheSwitchIsGlobal) {
     EXPECT_TRUE(Gestures::enabled());
     Gestures::set_enabled(false);
