@@ -21,6 +21,7 @@ constexpr int kFinger = 1;
 constexpr int kMaxSweeps = 80;
 constexpr int kFramesPerSweep = 180;  // three seconds up or down the wall
 constexpr float kClampX = 0.5f;       // aimed inside the clay: the rig holds it at x = 1
+constexpr float kSweepLow = 0.1f, kSweepHigh = 2.9f;  // the heights a sweep runs between
 // Where the brush waits while a button is tapped: beside and above the pot, far enough that
 // the two frames it follows the finger towards the button keep its ray off the clay.
 constexpr float kWaitX = 2.6f, kWaitY = 3.5f;
@@ -115,11 +116,7 @@ void Autoplay::point_at(Vector3 world) {
 }
 
 void Autoplay::play_pot() {
-    seen_stage_.reset();
-    frame();
-    wait_for([] { return shown("StartBtn"); }, 5, "the lock screen");
-    tap("StartBtn");
-    wait_for([] { return view()->localStage == ModelViewStage::Shaping; }, 2, "shaping");
+    take_the_clamp();
     shape();
     tap("NextBtn");
     wait_for([] { return view()->localStage == ModelViewStage::Painting; }, 2, "painting");
@@ -133,18 +130,31 @@ void Autoplay::play_pot() {
     frames(2);  // let the reward screen lay itself out
 }
 
-void Autoplay::shape() {
-    // The first touch lifts the start mask; then the finger sweeps the clamp slowly up and
-    // down the wall, pressing the clay, until the progress shows NEXT.
+void Autoplay::take_the_clamp() {
+    // START, then the first touch lifts the start mask and hands over the clamp.
+    seen_stage_.reset();
+    frame();
+    wait_for([] { return shown("StartBtn"); }, 5, "the lock screen");
+    tap("StartBtn");
+    wait_for([] { return view()->localStage == ModelViewStage::Shaping; }, 2, "shaping");
     tap("StartMask");
-    touch(screen_of({kClampX, 0.1f, 0}), TouchPhase::Began);
+    touch(screen_of({kClampX, kSweepLow, 0}), TouchPhase::Began);
+}
+
+void Autoplay::press_at(float y) {
+    touch(screen_of({kClampX, y, 0}), TouchPhase::Moved);
+}
+
+void Autoplay::shape() {
+    // The finger sweeps the clamp slowly up and down the wall, pressing the clay, until the
+    // progress shows NEXT.
     int sweeps = 0;
     while (!shown("NextBtn")) {
         if (++sweeps > kMaxSweeps) throw AutoplayError(fmt::format("NEXT did not show after {} sweeps", kMaxSweeps));
         for (int i = 0; i <= kFramesPerSweep; ++i) {
             const float t = static_cast<float>(i) / kFramesPerSweep;
-            const float y = sweeps % 2 == 1 ? 0.1f + 2.8f * t : 2.9f - 2.8f * t;
-            touch(screen_of({kClampX, y, 0}), TouchPhase::Moved);
+            press_at(sweeps % 2 == 1 ? kSweepLow + (kSweepHigh - kSweepLow) * t
+                                     : kSweepHigh - (kSweepHigh - kSweepLow) * t);
         }
     }
     touch(screen_of({kClampX, 1.5f, 0}), TouchPhase::Ended);

@@ -38,6 +38,12 @@ public:
     // NEW POT on the reward screen, then the fresh lock screen.
     void reload();
 
+    // The steps of shaping, for those who drive it frame by frame: from the lock screen to
+    // the finger down on the clamp at the clay's foot, then one frame with the finger at
+    // height y on the wall.
+    void take_the_clamp();
+    void press_at(float y);
+
     // The colours the bands are painted in, bottom up, and their heights.
     static constexpr const char* kBandColours[] = {"Yellow", "Green", "Blue", "Purple"};
     static constexpr float kBandHeights[] = {0.6f, 1.2f, 1.8f, 2.4f};

@@ -1,0 +1,67 @@
+// One headless frame of the Pottery scene while a finger sweeps the clamp against the
+// spinning clay: input, physics with the pot's contacts and deformation steps, tweens, the
+// UI, and (in BM_AutoplayFrame) the portrait 720 × 1280 picture drawn by the GL ES device.
+// Run on two cores as `LP_NUM_THREADS=2 taskset -c 0,1 build/default/bench/bench_play`.
+
+#include <benchmark/benchmark.h>
+
+#include "app/autoplay.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/render_system.h"
+#include "pot/pottery_prototype.h"
+#include "scenes/pottery_scene.h"
+
+namespace {
+
+using namespace engine;
+
+void autoplay_frames(benchmark::State& state, bool render) {
+    Log::set_echo(false);
+    ManualClock clock;
+    Runtime runtime({&clock});
+    RenderSystem::get().render_every_frame = render;
+    runtime.load_scene_now(scenes::register_pottery_scene());
+    app::Autoplay player({[&] {
+                              clock.advance(1.0 / 60.0);
+                              runtime.frame();
+                          },
+                          [](std::string_view) {}});
+    player.take_the_clamp();
+    auto* pot = SceneObject::find("Pot")->get_component<GameViews::PotteryPrototype>();
+
+    // Up and down the wall in three seconds each way, as the scripted player sweeps; the
+    // clay goes back to its template now and then (untimed) so that it keeps giving.
+    constexpr int kFramesPerSweep = 180;
+    auto height = [](int frame) {
+        const int at = frame % (2 * kFramesPerSweep);
+        const float t = at < kFramesPerSweep ? static_cast<float>(at) / kFramesPerSweep
+                                             : 2.0f - static_cast<float>(at) / kFramesPerSweep;
+        return 0.1f + 2.8f * t;
+    };
+    int frame = 0;
+    for (; frame < 60; ++frame) player.press_at(height(frame));  // warm up
+    for (auto _ : state) {
+        player.press_at(height(frame));
+        if (render) RenderSystem::get().device().finish();  // done when the renderer's threads are
+        if (++frame % 1200 == 0) {
+            state.PauseTiming();
+            pot->ResetMesh();
+            state.ResumeTiming();
+        }
+    }
+    RenderSystem::get().render_every_frame = true;
+}
+
+void BM_AutoplayFrame(benchmark::State& state) { autoplay_frames(state, true); }
+void BM_AutoplayFrameNoRender(benchmark::State& state) { autoplay_frames(state, false); }
+
+// Wall time: the picture is drawn by the renderer's threads, not this one.
+BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AutoplayFrameNoRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
