@@ -71,11 +71,17 @@ std::shared_ptr<engine::Mesh> make_pot_mesh(const PotShape& shape) {
 
     std::uint32_t outer_wall = wall(outer, kOuterLow, kOuterHigh);
     std::uint32_t inner_wall = wall(inner, kInnerLow, kInnerHigh);
+    // The outer wall's triangles come first: drawn before the inner wall, they hide most of
+    // its far side from the depth test, so the renderer shades those pixels only once.
     for (int ring = 0; ring < last_ring; ++ring) {
         for (int column = 0; column < shape.segments; ++column) {
             // Seen from outside, the column grows to the right.
             b.quad(at(outer_wall, ring, column), at(outer_wall, ring + 1, column),
                    at(outer_wall, ring + 1, column + 1), at(outer_wall, ring, column + 1));
+        }
+    }
+    for (int ring = 0; ring < last_ring; ++ring) {
+        for (int column = 0; column < shape.segments; ++column) {
             // The inner wall faces the axis.
             b.quad(at(inner_wall, ring, column + 1), at(inner_wall, ring + 1, column + 1),
                    at(inner_wall, ring + 1, column), at(inner_wall, ring, column));

@@ -88,8 +88,9 @@ struct TargetGpu {
     }
 };
 
-GLuint compile(GLenum type, const char* source, bool textured) {
-    const char* parts[] = {"#version 300 es\n", textured ? "#define TEXTURED 1\n" : "", source};
+// `defines`: lines such as "#define TEXTURED 1\n" put in front of the source.
+GLuint compile(GLenum type, const char* source, const std::string& defines) {
+    const char* parts[] = {"#version 300 es\n", defines.c_str(), source};
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
@@ -110,9 +111,9 @@ struct Program {
           metallic = -1, shininess = -1, highlight_scale = -1, to_light = -1, light_color = -1,
           ambient = -1, camera = -1, grey = -1;
 
-    void build(const char* vertex, const char* fragment, bool textured) {
-        GLuint vs = compile(GL_VERTEX_SHADER, vertex, textured);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, textured);
+    void build(const char* vertex, const char* fragment, const std::string& defines) {
+        GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines);
         name = glCreateProgram();
         glAttachShader(name, vs);
         glAttachShader(name, fs);
@@ -236,8 +237,10 @@ public:
         if (count == 0) return;
         const Shader& shader = material.shader();
         const std::shared_ptr<Texture> texture = material.get_texture("_MainTex");
+        const float metallic = shader.kind == ShaderKind::Lit ? material.get_float("_Metallic") : 0.0f;
         const Program& program =
-            programs_[shader.kind == ShaderKind::Lit ? 0 : 1][texture != nullptr ? 1 : 0];
+            programs_[shader.kind != ShaderKind::Lit ? kUnlit : metallic > 0.0f ? kLitMetal : kLit]
+                     [texture != nullptr ? 1 : 0];
         glUseProgram(program.name);
 
         glUniformMatrix4fv(program.model, 1, GL_FALSE, &model.m[0][0]);
@@ -247,7 +250,7 @@ public:
         Color c = material.get_color("_Color");
         glUniform4f(program.color, c.r, c.g, c.b, c.a);
         if (shader.kind == ShaderKind::Lit) {
-            glUniform1f(program.metallic, material.get_float("_Metallic"));
+            glUniform1f(program.metallic, metallic);
             float smoothness =
                 std::clamp(material.get_float("_Glossiness") * material.get_float("_GlossMapScale"),
                            0.0f, 1.0f);
@@ -289,7 +292,7 @@ public:
         use(*context_);
         if (ui_vao_ == 0) make_ui_buffer();
         // The unlit program in screen pixels: identity model, an orthographic projection.
-        const Program& program = programs_[1][texture != nullptr ? 1 : 0];
+        const Program& program = programs_[kUnlit][texture != nullptr ? 1 : 0];
         glUseProgram(program.name);
         const Matrix4x4 identity;
         Matrix4x4 pixels = Matrix4x4::ortho(0.0f, static_cast<float>(bound_width_), 0.0f,
@@ -352,8 +355,11 @@ private:
     // Programs, the screen image and the state every draw assumes.
     void start() {
         for (bool textured : {false, true}) {
-            programs_[0][textured].build(gles::kMeshVertex, gles::kLitFragment, textured);
-            programs_[1][textured].build(gles::kMeshVertex, gles::kUnlitFragment, textured);
+            const std::string texture = textured ? "#define TEXTURED 1\n" : "";
+            programs_[kLit][textured].build(gles::kMeshVertex, gles::kLitFragment, texture);
+            programs_[kLitMetal][textured].build(gles::kMeshVertex, gles::kLitFragment,
+                                                 texture + "#define METAL 1\n");
+            programs_[kUnlit][textured].build(gles::kMeshVertex, gles::kUnlitFragment, texture);
         }
         if (surface_->offscreen()) make_screen_image();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -569,7 +575,10 @@ private:
     GLuint ui_vao_ = 0, ui_vbo_ = 0;
     int bound_width_ = 1, bound_height_ = 1;
     std::vector<float> ui_scratch_;
-    Program programs_[2][2];  // [lit, unlit][without, with a texture]
+    // [lit, lit metal, unlit][without, with a texture]: the software renderer runs both sides
+    // of a branch, so metals' extra work gets a program of its own.
+    enum { kLit, kLitMetal, kUnlit };
+    Program programs_[3][2];
     ViewSetup view_;
     Matrix4x4 view_projection_;
     std::string description_;

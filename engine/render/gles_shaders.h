@@ -5,8 +5,8 @@
 // cost, and most materials have no texture. The device puts "#version 300 es" and the
 // defines in front. Positions arrive in world space through u_model; the lit program lights
 // with one directional light, the ambient light and a highlight shaped by metalness and
-// smoothness, its uniform-only terms worked out once a draw on the CPU; metals also mirror a
-// simple room, dark below and lit above.
+// smoothness, its uniform-only terms worked out once a draw on the CPU; metals (built with
+// METAL) also mirror a simple room, dark below and lit above.
 
 namespace engine::gles {
 
@@ -65,12 +65,14 @@ void main() {
     vec3 lit = u_ambient * (diffuse_color + specular_color) +
                u_light_color * ndl * (diffuse_color + specular_color * highlight);
     // Metals also mirror the room: darker below, the light's colour above.
-    if (u_metallic > 0.0) {
+#ifdef METAL
+    {
         vec3 r = reflect(-v, n);
         float up = clamp(r.y * 0.5 + 0.5, 0.0, 1.0);
         vec3 room = mix(u_ambient * 0.5, u_ambient + u_light_color * 0.6, up * up);
         lit += u_metallic * specular_color * room;
     }
+#endif
     o_color = vec4(lit, albedo.a);
 }
 )";

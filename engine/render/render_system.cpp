@@ -106,16 +106,17 @@ void RenderSystem::render(Camera& camera) {
     }
     gpu.set_view(view);
 
-    // Opaque materials first in the order the renderers appeared, then blended ones from
-    // the farthest to the nearest.
-    struct Blended {
+    // Opaque materials first from the nearest to the farthest, so that the depth test spares
+    // the renderer from shading what nearer things hide; then blended ones from the farthest
+    // to the nearest. A renderer's slots keep their order.
+    struct Draw {
         float distance;
         const MeshRenderer* renderer;
         const Mesh* mesh;
         int sub_mesh;
         const Material* material;
     };
-    std::vector<Blended> blended;
+    std::vector<Draw> opaque, blended;
     for (const MeshRenderer* renderer : renderers_) {
         const SceneObject& object = renderer->scene_object();
         if ((camera.culling_mask & Layers::bit(object.layer())) == 0) continue;
@@ -124,23 +125,22 @@ void RenderSystem::render(Camera& camera) {
         const Mesh& mesh = *filter->shared_mesh();
         if (mesh.vertex_count() == 0) continue;
         const auto& materials = renderer->shared_materials();
-        const Matrix4x4& model = renderer->transform().local_to_world();
+        const float distance = (renderer->bounds().center - view.camera_position).sqr_magnitude();
         for (std::size_t slot = 0; slot < materials.size(); ++slot) {
             const Material* material = materials[slot].get();
             if (material == nullptr) continue;
             int sub_mesh = std::min(static_cast<int>(slot), mesh.sub_mesh_count() - 1);
-            if (material->shader().transparent) {
-                float distance = (renderer->bounds().center - view.camera_position).sqr_magnitude();
-                blended.push_back({distance, renderer, &mesh, sub_mesh, material});
-            } else {
-                gpu.draw(mesh, sub_mesh, *material, model);
-            }
+            (material->shader().transparent ? blended : opaque)
+                .push_back({distance, renderer, &mesh, sub_mesh, material});
         }
     }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
     std::stable_sort(blended.begin(), blended.end(),
-                     [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-    for (const Blended& b : blended)
-        gpu.draw(*b.mesh, b.sub_mesh, *b.material, b.renderer->transform().local_to_world());
+                     [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    for (const std::vector<Draw>* draws : {&opaque, &blended})
+        for (const Draw& d : *draws)
+            gpu.draw(*d.mesh, d.sub_mesh, *d.material, d.renderer->transform().local_to_world());
 }
 
 int Screen::width() { return RenderSystem::get().device().screen_width(); }
