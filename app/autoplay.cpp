@@ -32,11 +32,7 @@ SceneObject& object(const char* name) {
     return *found;
 }
 
-Vector2 centre_of(const SceneObject& ui) {
-    Vector3 corners[4];
-    ui.get_component<engine::UiRect>()->world_corners(corners);
-    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-}
+Vector2 centre_of(const SceneObject& ui) { return ui.get_component<engine::UiRect>()->world_centre(); }
 
 }  // namespace
 

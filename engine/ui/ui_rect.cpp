@@ -115,6 +115,12 @@ void UiRect::world_corners(Vector3 out[4]) const {
     out[3] = t.transform_point({r.x + r.width, r.y, 0});
 }
 
+Vector2 UiRect::world_centre() const {
+    Rect r = local_rect();
+    Vector3 centre = transform().transform_point({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0});
+    return {centre.x, centre.y};
+}
+
 bool UiRect::contains_world_point(Vector2 point) const {
     Vector3 local =
         transform().inverse_transform_point({point.x, point.y, transform().position().z});

@@ -38,6 +38,8 @@ public:
     // The four corners in world space (screen pixels under a canvas): bottom left, top left,
     // top right, bottom right.
     void world_corners(Vector3 out[4]) const;
+    // The rectangle's centre in world space (where a tap on it lands, under a canvas).
+    Vector2 world_centre() const;
     // Whether a world point lies inside the rectangle (in the rectangle's plane).
     bool contains_world_point(Vector2 point) const;
 

@@ -56,11 +56,7 @@ struct ScreenTest : ::testing::Test {
     static bool shown(const char* name) { return SceneObject::find(name) != nullptr; }
 
     // The centre of a UI object on screen.
-    static Vector2 centre_of(const SceneObject& ui) {
-        Vector3 corners[4];
-        ui.get_component<UiRect>()->world_corners(corners);
-        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    }
+    static Vector2 centre_of(const SceneObject& ui) { return ui.get_component<UiRect>()->world_centre(); }
 
     // A finger lands on the object and lifts off it, a frame each.
     void tap(const std::string& name) { tap_at(centre_of(object(name))); }
