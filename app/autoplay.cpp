@@ -19,7 +19,6 @@ using GameViews::ModelViewStage;
 
 constexpr int kFinger = 1;
 constexpr int kMaxSweeps = 80;
-constexpr int kFramesPerSweep = 180;  // three seconds up or down the wall
 constexpr float kClampX = 0.5f;       // aimed inside the clay: the rig holds it at x = 1
 constexpr float kSweepLow = 0.1f, kSweepHigh = 2.9f;  // the heights a sweep runs between
 // Where the brush waits while a button is tapped: beside and above the pot, far enough that
@@ -137,7 +136,10 @@ void Autoplay::take_the_clamp() {
     touch(screen_of({kClampX, kSweepLow, 0}), TouchPhase::Began);
 }
 
-void Autoplay::press_at(float y) {
+void Autoplay::sweep_step(int sweep, int step) {
+    const float t = static_cast<float>(step) / kFramesPerSweep;
+    const float y = sweep % 2 == 1 ? kSweepLow + (kSweepHigh - kSweepLow) * t
+                                   : kSweepHigh - (kSweepHigh - kSweepLow) * t;
     touch(screen_of({kClampX, y, 0}), TouchPhase::Moved);
 }
 
@@ -147,11 +149,7 @@ void Autoplay::shape() {
     int sweeps = 0;
     while (!shown("NextBtn")) {
         if (++sweeps > kMaxSweeps) throw AutoplayError(fmt::format("NEXT did not show after {} sweeps", kMaxSweeps));
-        for (int i = 0; i <= kFramesPerSweep; ++i) {
-            const float t = static_cast<float>(i) / kFramesPerSweep;
-            press_at(sweeps % 2 == 1 ? kSweepLow + (kSweepHigh - kSweepLow) * t
-                                     : kSweepHigh - (kSweepHigh - kSweepLow) * t);
-        }
+        for (int step = 0; step <= kFramesPerSweep; ++step) sweep_step(sweeps, step);
     }
     touch(screen_of({kClampX, 1.5f, 0}), TouchPhase::Ended);
     hooks_.print(fmt::format("Shaped in {} sweeps; progress {:.2f}", sweeps, view()->_Progress->value()));

@@ -39,10 +39,11 @@ public:
     void reload();
 
     // The steps of shaping, for those who drive it frame by frame: from the lock screen to
-    // the finger down on the clamp at the clay's foot, then one frame with the finger at
-    // height y on the wall.
+    // the finger down on the clamp at the clay's foot, then one frame of a sweep: the finger
+    // at `step` (0 to kFramesPerSweep) of sweep number `sweep` (from 1; odd ones go up).
     void take_the_clamp();
-    void press_at(float y);
+    void sweep_step(int sweep, int step);
+    static constexpr int kFramesPerSweep = 180;  // three seconds up or down the wall
 
     // The colours the bands are painted in, bottom up, and their heights.
     static constexpr const char* kBandColours[] = {"Yellow", "Green", "Blue", "Purple"};

@@ -34,17 +34,12 @@ void autoplay_frames(benchmark::State& state, bool render) {
 
     // Up and down the wall in three seconds each way, as the scripted player sweeps; the
     // clay goes back to its template now and then (untimed) so that it keeps giving.
-    constexpr int kFramesPerSweep = 180;
-    auto height = [](int frame) {
-        const int at = frame % (2 * kFramesPerSweep);
-        const float t = at < kFramesPerSweep ? static_cast<float>(at) / kFramesPerSweep
-                                             : 2.0f - static_cast<float>(at) / kFramesPerSweep;
-        return 0.1f + 2.8f * t;
-    };
+    constexpr int kSteps = app::Autoplay::kFramesPerSweep + 1;
     int frame = 0;
-    for (; frame < 60; ++frame) player.press_at(height(frame));  // warm up
+    auto next_step = [&] { player.sweep_step(1 + frame / kSteps, frame % kSteps); };
+    for (; frame < 60; ++frame) next_step();  // warm up
     for (auto _ : state) {
-        player.press_at(height(frame));
+        next_step();
         if (render) RenderSystem::get().device().finish();  // done when the renderer's threads are
         if (++frame % 1200 == 0) {
             state.PauseTiming();

@@ -109,14 +109,10 @@ void RenderSystem::render(Camera& camera) {
     // Opaque materials first from the nearest to the farthest, so that the depth test spares
     // the renderer from shading what nearer things hide; then blended ones from the farthest
     // to the nearest. A renderer's slots keep their order.
-    struct Draw {
-        float distance;
-        const MeshRenderer* renderer;
-        const Mesh* mesh;
-        int sub_mesh;
-        const Material* material;
-    };
-    std::vector<Draw> opaque, blended;
+    std::vector<Draw>& opaque = opaque_;
+    std::vector<Draw>& blended = blended_;
+    opaque.clear();
+    blended.clear();
     for (const MeshRenderer* renderer : renderers_) {
         const SceneObject& object = renderer->scene_object();
         if ((camera.culling_mask & Layers::bit(object.layer())) == 0) continue;

@@ -18,6 +18,8 @@ namespace engine {
 
 class Camera;
 class Light;
+class Material;
+class Mesh;
 class MeshRenderer;
 
 // Something drawn over the cameras' pictures on the screen every frame (the UI's canvases).
@@ -66,6 +68,15 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<ScreenOverlay*> overlays_;
     std::uint64_t frames_rendered_ = 0;
+    // One camera's draws, sorted before drawing; kept to spare the frame its allocations.
+    struct Draw {
+        float distance;
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        int sub_mesh;
+        const Material* material;
+    };
+    std::vector<Draw> opaque_, blended_;
 };
 
 // The size of the screen the cameras without a target render into, in pixels.
