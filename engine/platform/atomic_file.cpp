@@ -51,12 +51,14 @@ private:
     int fd_;
 };
 
-// "dir/file/" names what "dir/file" names; the name is what comes before the separators.
-fs::path without_trailing_separators(const fs::path& path) {
-    std::string text = path.string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return text;
+// A path that ends in a separator names a directory, which a file cannot replace: the errno
+// the system gives such a path when asked to open it as a file, or 0 for any other path.
+int trailing_separator_error(const fs::path& path) {
+    const std::string& text = path.native();
+    if (text.size() < 2 || text.back() != '/') return 0;
+    struct stat info {};
+    // A file named so is "not a directory" to the system already.
+    return ::stat(text.c_str(), &info) != 0 && errno == ENOTDIR ? ENOTDIR : EISDIR;
 }
 
 // The file a write to `path` lands in: a link is followed to what it names, so the link stays.
@@ -87,6 +89,12 @@ std::string temporary_name(const std::string& target) {
     return fmt::format(".{}.{:08x}.tmp", target.substr(0, 64), tail);
 }
 
+// A file made without a name is named through its entry in /proc, which some sandboxes lack.
+bool can_name_unnamed_files() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
 // Gives the unnamed file `fd` a hidden name in `folder`; 0 or the errno.
 int name_unnamed(int fd, int folder, const std::string& target, std::string& temporary) {
     const std::string self = fmt::format("/proc/self/fd/{}", fd);
@@ -94,17 +102,11 @@ int name_unnamed(int fd, int folder, const std::string& target, std::string& tem
         temporary = temporary_name(target);
         if (::linkat(AT_FDCWD, self.c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return 0;
-        // Without /proc, the direct way, which asks for more rights.
-        if (errno == ENOENT &&
-            ::linkat(fd, "", folder, temporary.c_str(), AT_EMPTY_PATH) == 0)
-            return 0;
-        if (errno != EEXIST) {
-            temporary.clear();
-            return errno;
-        }
+        if (errno != EEXIST) break;
     }
+    const int error = errno;
     temporary.clear();
-    return EEXIST;
+    return error;
 }
 
 // A new file under a hidden name in `folder`, created exclusively so that the process's umask
@@ -150,7 +152,9 @@ struct Rights {
 // 0 or the errno of the step that failed, after which nothing new is left in the folder.
 int replace_entry(int folder, const std::string& name, const Fill& fill, const Rights& rights) {
     std::string temporary;
-    int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = can_name_unnamed_files()
+                 ? ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+                 : (errno = EOPNOTSUPP, -1);
     if (fd < 0) {
         // Some file systems cannot make a file without a name.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
@@ -213,7 +217,8 @@ void ignore_file_size_signal() {
 
 void replace_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
     ignore_file_size_signal();
-    const fs::path target = without_trailing_separators(final_target(path));
+    if (const int error = trailing_separator_error(path)) fail_write(path, error);
+    const fs::path target = final_target(path);
     const Descriptor folder(open_folder_of(target));
     if (folder.get() < 0) fail_write(path, errno);
     const int error = replace_entry(
@@ -228,12 +233,12 @@ void replace_file_atomically(const fs::path& path, std::string_view text) {
 }
 
 void copy_file_atomically(const fs::path& from, const fs::path& to) {
-    const Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (source.get() < 0) fail_copy(from, to, errno);
-    const fs::path target = without_trailing_separators(to);
-    const Descriptor folder(open_folder_of(target));
+    if (const int error = trailing_separator_error(to)) fail_copy(from, to, error);
+    const Descriptor folder(open_folder_of(to));
     if (folder.get() < 0) fail_copy(from, to, errno);
-    copy_file_atomically_at(source.get(), from, folder.get(), target.filename().string(), to);
+    copy_file_atomically_at(source.get(), from, folder.get(), to.filename().string(), to);
 }
 
 void copy_file_atomically_at(int from_fd, const fs::path& from, int to_folder_fd,

@@ -220,9 +220,13 @@ TEST_F(AtomicFile, RefusesWhatCannotBeWrittenWithTheSystemsReason) {
         std::string reason;
     };
     fs::create_directories(folder_ / "a_folder");
+    write(folder_ / "a_file", "kept");
     const Case cases[] = {
         {"missing folder", folder_ / "missing" / "x.png", "No such file or directory"},
         {"a folder in the way", folder_ / "a_folder", "Is a directory"},
+        {"a folder, by a folder's name", folder_ / "a_folder/", "Is a directory"},
+        {"a file, by a folder's name", folder_ / "a_file/", "Not a directory"},
+        {"nothing, by a folder's name", folder_ / "missing/", "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,8 +238,9 @@ TEST_F(AtomicFile, RefusesWhatCannotBeWrittenWithTheSystemsReason) {
                       "Could not write the file '" + c.path.string() + "': " + c.reason);
         }
     }
-    EXPECT_EQ(names(), std::vector<std::string>{"a_folder"});
+    EXPECT_EQ(names(), (std::vector<std::string>{"a_file", "a_folder"}));
     EXPECT_TRUE(fs::is_empty(folder_ / "a_folder"));
+    EXPECT_EQ(read(folder_ / "a_file"), "kept");
 }
 
 }  // namespace
