@@ -11,11 +11,14 @@
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "services/file_manager_disk.h"
+#include "services/file_manager_tree.h"
 #include "services/file_utils.h"
 #include "services/string_extension.h"
 
 namespace disk = file_manager_disk;
+namespace tree = file_manager_tree;
 namespace fs = std::filesystem;
+using disk::Kind;
 using GameUtils::Extension::IsNullOrEmpty;
 
 namespace {
@@ -75,8 +78,9 @@ std::optional<FileCatchData> FileManager::ReadAllText(const Text& path) {
     const std::string normalised = *FileUtils::Replace(path);
     FileCatchData record;
     try {
-        if (disk::FileExists(normalised)) {
-            record.data = TextEncoding::DecodeFile(disk::ReadFile(disk::NativePath(normalised)));
+        if (disk::Look(normalised, "read the file") == Kind::File) {
+            record.data =
+                TextEncoding::DecodeFile(disk::ReadTextFile(disk::NativePath(normalised)));
             return record;
         }
         record.state = false;
@@ -91,7 +95,7 @@ std::optional<FileCatchData> FileManager::ReadAllBytes(const Text& path) {
     if (IsNullOrEmpty(path)) return std::nullopt;
     FileCatchData record;
     try {
-        if (disk::FileExists(*path))
+        if (disk::Look(*path, "read the file") == Kind::File)
             record.data = disk::ReadFile(disk::NativePath(*path));
         else
             record.state = false;
@@ -154,7 +158,8 @@ FileCatchData FileManager::CreateDirectory(const Text& path) {
     if (IsNullOrEmpty(path)) return FailedPrecondition();
     FileCatchData record;
     try {
-        if (!disk::DirectoryExists(*path)) disk::CreateDirectories(disk::NativePath(*path));
+        if (disk::Look(*path, "create the directory") != Kind::Directory)
+            disk::CreateDirectories(disk::NativePath(*path));
     } catch (const std::exception& error) {
         Fail(record, error);
     }
@@ -165,7 +170,8 @@ FileCatchData FileManager::DeleteFile(const Text& path) {
     if (IsNullOrEmpty(path)) return FailedPrecondition();
     FileCatchData record;
     try {
-        if (disk::FileExists(*path)) disk::RemoveFile(disk::NativePath(*path));
+        if (disk::Look(*path, "delete the file") == Kind::File)
+            disk::RemoveFile(disk::NativePath(*path));
     } catch (const std::exception& error) {
         Fail(record, error);
     }
@@ -176,18 +182,17 @@ std::optional<FileCatchData> FileManager::CopyFile(const Text& from, const Text&
     if (IsNullOrEmpty(from) || IsNullOrEmpty(to)) return std::nullopt;
     FileCatchData record;
     try {
-        if (!disk::FileExists(*from)) {
+        if (disk::Look(*from, "copy the file") != Kind::File) {
             record.state = false;
             return record;
         }
         const fs::path source = disk::NativePath(*from);
         const fs::path target = disk::NativePath(*to);
-        // Deleting the target first would delete the source when both are the same file.
+        // The copy replaces the target by its name, which would only put the source back.
         std::error_code unknown;
         if (fs::equivalent(source, target, unknown)) return record;
         CreateDirectory(target.parent_path().string());
-        DeleteFile(to);
-        disk::CopyFile(source, target, true);
+        disk::CopyFile(source, target);
     } catch (const std::exception& error) {
         Fail(record, error);
     }
@@ -199,31 +204,15 @@ std::optional<FileCatchData> FileManager::CopyDirectory(const Text& from, const 
     FileCatchData record;
     try {
         const fs::path target = disk::NativePath(*to);
-        const bool has_source = disk::DirectoryExists(*from);
+        const bool has_source = disk::Look(*from, "copy the directory") == Kind::Directory;
         const fs::path source = has_source ? fs::path(*from) : fs::path();
-        // Checked at every level: a link inside the source can lead back above the target.
+        // The walk below follows no link inside the source, so only the top can lead into it.
         if (has_source && IsSameOrInside(target, source))
             throw engine::InvalidOperationError(fmt::format(
                 "Cannot copy the directory '{}' into itself: '{}' lies inside it.", *from, *to));
-        if (!disk::DirectoryExists(*to)) disk::CreateDirectories(target);
-        if (!has_source) return record;
-
-        std::vector<fs::path> directories;
-        for (const fs::directory_entry& entry : disk::ListDirectory(source)) {
-            std::error_code unknown;
-            if (entry.is_directory(unknown)) {
-                directories.push_back(entry.path().filename());
-                continue;
-            }
-            const fs::path file_target = target / entry.path().filename();
-            DeleteFile(file_target.string());
-            disk::CopyFile(entry.path(), file_target, false);
-        }
-        for (const fs::path& name : directories) {
-            FileCatchData nested =
-                *CopyDirectory((source / name).string(), (target / name).string());
-            if (!nested.state) return nested;
-        }
+        if (disk::Look(*to, "copy into the directory") != Kind::Directory)
+            disk::CreateDirectories(target);
+        if (has_source) tree::CopyTree(source, target);
     } catch (const std::exception& error) {
         Fail(record, error);
     }
@@ -234,29 +223,13 @@ std::optional<FileCatchData> FileManager::DeleteDirectory(const Text& path) {
     if (IsNullOrEmpty(path)) return std::nullopt;
     FileCatchData record;
     try {
-        if (!disk::DirectoryExists(*path)) return record;
+        if (disk::Look(*path, "delete the directory") != Kind::Directory) return record;
         const fs::path directory = disk::NativePath(*path);
         // Going through a link would delete what lies outside the tree.
-        if (disk::IsLink(directory)) {
+        if (disk::IsLink(directory))
             disk::RemoveLink(directory);
-            return record;
-        }
-        for (const fs::directory_entry& entry : disk::ListDirectory(directory)) {
-            const fs::path& item = entry.path();
-            if (disk::IsLink(item)) {
-                disk::RemoveLink(item);
-            } else if (disk::FileExists(item.string())) {
-                if (disk::IsReadOnly(item)) disk::MakeWritable(item);
-                disk::RemoveFile(item);
-            } else {
-                FileCatchData nested = *DeleteDirectory(item.string());
-                if (!nested.state) return nested;
-            }
-        }
-        if (disk::DirectoryExists(*path)) {
-            disk::MakeWritable(directory);
-            disk::RemoveTree(directory);
-        }
+        else
+            tree::RemoveTree(directory);
     } catch (const std::exception& error) {
         Fail(record, error);
     }
@@ -268,7 +241,8 @@ bool FileManager::ClearDirectory(const Text& folderPath) {
     std::string failure;
     try {
         std::optional<FileCatchData> deleted;
-        if (disk::DirectoryExists(*folderPath)) deleted = DeleteDirectory(folderPath);
+        if (disk::Look(*folderPath, "clear the directory") == Kind::Directory)
+            deleted = DeleteDirectory(folderPath);
         disk::CreateDirectories(disk::NativePath(*folderPath));
         if (!deleted || deleted->state) return true;
         failure = deleted->message;

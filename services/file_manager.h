@@ -10,7 +10,12 @@
 // the conversions raise the engine's errors (IoError, ArgumentError) to the caller.
 //
 // Paths are passed to the system as given; only ReadAllText turns backslashes into slashes.
-// Texts are UTF-8.
+// A path the system refuses (too long, in a folder we may not enter) is a failure with the
+// system's reason, never taken for a missing file. Texts are UTF-8.
+//
+// Writes and copies replace the whole file at once: the new content goes to a new file in the
+// same folder, flushed, then renamed over the old, so a full disk, a file size limit or a kill
+// leaves the old content and no stray file.
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +37,8 @@ public:
     FileManager() = default;
 
     // The text, decoded by the byte-order mark it starts with (UTF-8 without one). A missing
-    // file fails with an empty message; on failure `data` is empty text.
+    // file fails with an empty message, a file of more than 2147483647 bytes (2 GiB - 1) with
+    // one that says so, before it is read; on failure `data` is empty text.
     static std::optional<FileCatchData> ReadAllText(const Text& path);
     // The bytes; on failure `data` is absent.
     static std::optional<FileCatchData> ReadAllBytes(const Text& path);
@@ -56,16 +62,20 @@ public:
     static FileCatchData CreateDirectory(const Text& path);
     // Succeeds when there is no file to delete. A read-only file is not deleted.
     static FileCatchData DeleteFile(const Text& path);
-    // Creates the target's directory and replaces the target. A target that is the source
-    // itself, by whatever path, is left as it is.
+    // Creates the target's directory and replaces the target (a link there is replaced, not
+    // written through); the copy takes the source's permission bits. A target that is the
+    // source itself, by whatever path, is left as it is.
     static std::optional<FileCatchData> CopyFile(const Text& from, const Text& to);
     // Copies the files and, depth first, the directories inside `from` into `to` (created
-    // when missing); existing files in `to` are replaced. Stops at the first failure, also
-    // one inside a subdirectory. Copying a directory into itself or into a directory inside
-    // it is refused, touching nothing.
+    // when missing); existing files in `to` are replaced. Inside `from`, a link to a
+    // directory is skipped with a warning in the log (a link to a file is copied as the
+    // file); inside `to`, a link where a directory goes is refused. Stops at the first
+    // failure, also one inside a subdirectory. Copying a directory into itself or into a
+    // directory inside it is refused, touching nothing.
     static std::optional<FileCatchData> CopyDirectory(const Text& from, const Text& to);
-    // Deletes the directory and everything in it, read-only files included. A link is
-    // deleted, never followed. Stops at the first failure, also one inside a subdirectory.
+    // Deletes the directory and everything in it, read-only files and directories included.
+    // A link is deleted, never followed, also one swapped in while the deletion runs. Stops
+    // at the first failure, also one inside a subdirectory.
     static std::optional<FileCatchData> DeleteDirectory(const Text& path);
 
     // Leaves an existing, empty directory. False, with the error line "SafeClearDir failed!

@@ -25,38 +25,44 @@ Converter OpenConverter(const char* name) {
     return converter;
 }
 
-// Converts in steps through a small pivot so that no text needs a UTF-16 copy of itself and
-// no length has to fit ICU's 32-bit counts. Ill-formed input becomes U+FFFD (the converters'
-// default substitution).
+// Converts through a small pivot so that no text needs a UTF-16 copy of itself, and in steps
+// of at most kStep bytes of source and of target, as ICU refuses any call whose spans do not
+// fit its 32-bit counts. Ill-formed input becomes U+FFFD (the converters' default
+// substitution).
 std::string Convert(const char* to_name, const char* from_name, std::string_view source) {
+    constexpr std::size_t kStep = std::size_t{1} << 30;
     if (source.empty()) return {};  // ICU takes no null source, which an empty array may give
     Converter to = OpenConverter(to_name);
     Converter from = OpenConverter(from_name);
     std::string out(source.size() + 16, '\0');
-    char* target = out.data();
+    std::size_t written = 0;
     const char* next = source.data();
+    const char* const end = source.data() + source.size();
     std::array<UChar, 1024> pivot;
     UChar* pivot_source = pivot.data();
     UChar* pivot_target = pivot.data();
     bool reset = true;
     for (;;) {
+        if (written == out.size()) out.resize(out.size() * 2);
+        char* target = out.data() + written;
+        char* const target_limit = target + std::min(out.size() - written, kStep);
+        const char* const source_limit =
+            next + std::min(static_cast<std::size_t>(end - next), kStep);
+        const bool last = source_limit == end;
         UErrorCode error = U_ZERO_ERROR;
-        ucnv_convertEx(to.get(), from.get(), &target, out.data() + out.size(), &next,
-                       source.data() + source.size(), pivot.data(), &pivot_source, &pivot_target,
-                       pivot.data() + pivot.size(), reset, true, &error);
+        ucnv_convertEx(to.get(), from.get(), &target, target_limit, &next, source_limit,
+                       pivot.data(), &pivot_source, &pivot_target, pivot.data() + pivot.size(),
+                       reset, last, &error);
         reset = false;
-        if (error == U_BUFFER_OVERFLOW_ERROR) {
-            const std::size_t used = static_cast<std::size_t>(target - out.data());
-            out.resize(out.size() * 2);
-            target = out.data() + used;
-            continue;
-        }
+        written = static_cast<std::size_t>(target - out.data());
+        if (error == U_BUFFER_OVERFLOW_ERROR) continue;  // this step's target is full
         if (U_FAILURE(error))
             throw engine::Error(fmt::format("Could not convert text from {} to {}: {}", from_name,
                                             to_name, u_errorName(error)));
-        out.resize(static_cast<std::size_t>(target - out.data()));
-        return out;
+        if (last) break;
     }
+    out.resize(written);
+    return out;
 }
 
 std::vector<std::uint8_t> ToBytes(const std::string& text) {

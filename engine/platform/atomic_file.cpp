@@ -7,8 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -20,33 +21,105 @@ namespace engine {
 
 namespace {
 
-[[noreturn]] void fail(const std::filesystem::path& path, int error) {
-    throw IoError(fmt::format("Could not write the file '{}': {}", path.string(),
-                              std::generic_category().message(error)));
+namespace fs = std::filesystem;
+
+std::string reason(int error) {
+    return std::generic_category().message(error);
+}
+
+[[noreturn]] void fail_write(const fs::path& path, int error) {
+    throw IoError(fmt::format("Could not write the file '{}': {}", path.string(), reason(error)));
+}
+
+[[noreturn]] void fail_copy(const fs::path& from, const fs::path& to, int error) {
+    throw IoError(fmt::format("Could not copy the file '{}' to '{}': {}", from.string(),
+                              to.string(), reason(error)));
+}
+
+// Closes on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A path that ends in a separator names a directory, which a file cannot replace: the errno
+// the system gives such a path when asked to open it as a file, or 0 for any other path.
+int trailing_separator_error(const fs::path& path) {
+    const std::string& text = path.native();
+    if (text.size() < 2 || text.back() != '/') return 0;
+    struct stat info {};
+    // A file named so is "not a directory" to the system already.
+    return ::stat(text.c_str(), &info) != 0 && errno == ENOTDIR ? ENOTDIR : EISDIR;
 }
 
 // The file a write to `path` lands in: a link is followed to what it names, so the link stays.
-std::filesystem::path final_target(const std::filesystem::path& path) {
+fs::path final_target(const fs::path& path) {
     std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
-        return path;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    const fs::path resolved = fs::weakly_canonical(path, error);
     return error ? path : resolved;
 }
 
-// A name beside the target that no other writer picks: the target's own name, hidden, with a
-// random tail, created exclusively so that the process's umask applies as to any new file.
-int create_temporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+// The folder that holds `path`, open; -1 with errno when it cannot be opened. A folder we may
+// write in but not list is still a place for the new file.
+int open_folder_of(const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    const char* folder = parent.empty() ? "." : parent.c_str();
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return ::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A hidden name beside the target that no other writer picks: the start of the target's own
+// name (short enough that the whole stays within the longest name the system takes) with a
+// random tail.
+std::string temporary_name(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     std::random_device entropy;
+    const unsigned tail = entropy() ^ (counter.fetch_add(1) * 2654435761u);
+    return fmt::format(".{}.{:08x}.tmp", target.substr(0, 64), tail);
+}
+
+// A file made without a name is named through its entry in /proc, which some sandboxes lack.
+bool can_name_unnamed_files() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// Gives the unnamed file `fd` a hidden name in `folder`; 0 or the errno.
+int name_unnamed(int fd, int folder, const std::string& target, std::string& temporary) {
+    const std::string self = fmt::format("/proc/self/fd/{}", fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const unsigned tail = entropy() ^ (counter.fetch_add(1) * 2654435761u);
-        temporary = target.parent_path() /
-                    fmt::format(".{}.{:08x}.tmp", target.filename().string(), tail);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        temporary = temporary_name(target);
+        if (::linkat(AT_FDCWD, self.c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST) break;
     }
-    errno = EEXIST;
+    const int error = errno;
+    temporary.clear();
+    return error;
+}
+
+// A new file under a hidden name in `folder`, created exclusively so that the process's umask
+// applies as to any new file; -1 with errno when it cannot be made.
+int create_named(int folder, const std::string& target, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = temporary_name(target);
+        const int fd =
+            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    temporary.clear();
     return -1;
 }
 
@@ -63,6 +136,78 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Writes the new content to the descriptor it is given: 0 or an errno.
+using Fill = std::function<int(int fd)>;
+
+// The permission bits (and owner) the new file takes.
+struct Rights {
+    // Those of the file being replaced, where there is one.
+    bool of_the_old_file = false;
+    // Otherwise these, when given.
+    std::optional<mode_t> mode;
+};
+
+// The new content of the entry `name` of `folder`: written through `fill` to a file that has
+// no name (where the file system allows) or a hidden one, flushed, and renamed over `name`.
+// 0 or the errno of the step that failed, after which nothing new is left in the folder.
+int replace_entry(int folder, const std::string& name, const Fill& fill, const Rights& rights) {
+    std::string temporary;
+    int fd = can_name_unnamed_files()
+                 ? ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+                 : (errno = EOPNOTSUPP, -1);
+    if (fd < 0) {
+        // Some file systems cannot make a file without a name.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+        fd = create_named(folder, name, temporary);
+        if (fd < 0) return errno;
+    }
+    auto abandon = [&](int error) {
+        ::close(fd);
+        if (!temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
+        return error;
+    };
+
+    std::optional<mode_t> mode = rights.mode;
+    struct stat old {};
+    if (rights.of_the_old_file && ::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(old.st_mode)) {
+        // The owner first: changing it clears the set-id bits the mode may carry.
+        if (::geteuid() == 0) (void)::fchown(fd, old.st_uid, old.st_gid);
+        mode = old.st_mode & 07777;
+    }
+    if (mode && ::fchmod(fd, *mode) != 0) return abandon(errno);
+    if (const int error = fill(fd)) return abandon(error);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return abandon(errno);
+    if (temporary.empty()) {
+        if (const int error = name_unnamed(fd, folder, name, temporary)) return abandon(error);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return error;
+    }
+    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return error;
+    }
+    (void)::fsync(folder);  // so that the rename, too, outlives a power cut
+    return 0;
+}
+
+int copy_content(int from, int to) {
+    std::uint8_t chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, chunk, sizeof chunk);
+        if (got == 0) return 0;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (!write_all(to, std::span(chunk, static_cast<std::size_t>(got)))) return errno;
+    }
+}
+
 }  // namespace
 
 void ignore_file_size_signal() {
@@ -70,42 +215,44 @@ void ignore_file_size_signal() {
     std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
-void replace_file_atomically(const std::filesystem::path& path,
-                             std::span<const std::uint8_t> bytes) {
+void replace_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
     ignore_file_size_signal();
-    const std::filesystem::path target = final_target(path);
-    std::filesystem::path temporary;
-    const int fd = create_temporary(target, temporary);
-    if (fd < 0) fail(path, errno);
-
-    auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        fail(path, error);
-    };
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        // The new file takes the old one's place: its permissions and, where we may, its owner.
-        if (::fchmod(fd, old.st_mode & 07777) != 0) abandon(errno);
-        if (::geteuid() == 0) (void)::fchown(fd, old.st_uid, old.st_gid);
-    }
-    if (!write_all(fd, bytes)) abandon(errno);
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) abandon(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail(path, error);
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail(path, error);
-    }
+    if (const int error = trailing_separator_error(path)) fail_write(path, error);
+    const fs::path target = final_target(path);
+    const Descriptor folder(open_folder_of(target));
+    if (folder.get() < 0) fail_write(path, errno);
+    const int error = replace_entry(
+        folder.get(), target.filename().string(),
+        [&](int fd) { return write_all(fd, bytes) ? 0 : errno; }, Rights{.of_the_old_file = true, .mode = std::nullopt});
+    if (error != 0) fail_write(path, error);
 }
 
-void replace_file_atomically(const std::filesystem::path& path, std::string_view text) {
+void replace_file_atomically(const fs::path& path, std::string_view text) {
     replace_file_atomically(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void copy_file_atomically(const fs::path& from, const fs::path& to) {
+    const Descriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (source.get() < 0) fail_copy(from, to, errno);
+    if (const int error = trailing_separator_error(to)) fail_copy(from, to, error);
+    const Descriptor folder(open_folder_of(to));
+    if (folder.get() < 0) fail_copy(from, to, errno);
+    copy_file_atomically_at(source.get(), from, folder.get(), to.filename().string(), to);
+}
+
+void copy_file_atomically_at(int from_fd, const fs::path& from, int to_folder_fd,
+                             const std::string& to_name, const fs::path& to) {
+    ignore_file_size_signal();
+    struct stat source {};
+    if (::fstat(from_fd, &source) != 0) fail_copy(from, to, errno);
+    if (S_ISDIR(source.st_mode)) fail_copy(from, to, EISDIR);
+    // A pipe or a device has no end to copy up to.
+    if (!S_ISREG(source.st_mode)) fail_copy(from, to, EOPNOTSUPP);
+    const int error = replace_entry(
+        to_folder_fd, to_name, [&](int fd) { return copy_content(from_fd, fd); },
+        Rights{.of_the_old_file = false, .mode = source.st_mode & 07777});
+    if (error != 0) fail_copy(from, to, error);
 }
 
 }  // namespace engine

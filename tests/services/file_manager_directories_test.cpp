@@ -4,8 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -154,17 +158,6 @@ TEST_F(FileManagerDirectories, CopyDirectoryIntoItselfIsRefusedTouchingNothing) 
     EXPECT_EQ(dir.Read("d2/sub/b.txt"), "b");
 }
 
-TEST_F(FileManagerDirectories, CopyDirectoryStopsAtALinkThatLeadsBackAboveTheTarget) {
-    dir.Write("from/a.txt", "a");
-    fs::create_directory_symlink(dir.path(), dir / "from/up");
-
-    std::optional<FileCatchData> record;
-    ASSERT_NO_THROW(record = FileManager::CopyDirectory(dir / "from", dir / "to"));
-    EXPECT_FALSE(record->state);
-    EXPECT_FALSE(record->message.empty());
-    EXPECT_FALSE(dir.Exists("to/up/to"));
-}
-
 TEST_F(FileManagerDirectories, DeleteDirectoryRemovesATreeWithReadOnlyFiles) {
     dir.Write("tree/ro.txt", "x");
     dir.Write("tree/sub/ro.txt", "y");
@@ -218,6 +211,198 @@ TEST_F(FileManagerDirectories, ClearDirectoryOfAFileFailsWithItsErrorLineAndKeep
         << log.texts()[0];
     EXPECT_EQ(dir.Read("f"), "file");
 }
+
+// Trees whose files and directories have lost their rights, which only root could delete
+// without giving them back: the deletion gives the owner the rights and deletes all.
+struct LockedTreeCase {
+    const char* label;
+    std::vector<std::pair<const char*, fs::perms>> modes;  // applied in this order
+};
+
+enum class Deletion { DeleteDirectory, ClearDirectory };
+
+void PrintTo(const LockedTreeCase& c, std::ostream* out) {
+    *out << c.label;
+}
+void PrintTo(Deletion deletion, std::ostream* out) {
+    *out << (deletion == Deletion::DeleteDirectory ? "DeleteDirectory" : "ClearDirectory");
+}
+
+class FileManagerLockedTree : public FileManagerDirectories,
+                         public ::testing::WithParamInterface<std::tuple<LockedTreeCase, Deletion>> {
+};
+
+TEST_P(FileManagerLockedTree, DeletesEverythingInIt) {
+    const auto [locked, deletion] = GetParam();
+    dir.Write("tree/a.txt", "a");
+    dir.Write("tree/sub/b.txt", "b");
+    dir.Write("tree/sub/deep/c.txt", "c");
+    dir.Write("tree/other/d.txt", "d");
+    for (const auto& [path, mode] : locked.modes)
+        fs::permissions(dir / path, mode, fs::perm_options::replace);
+    engine::LogCapture log;
+
+    if (deletion == Deletion::DeleteDirectory) {
+        EXPECT_EQ(FileManager::DeleteDirectory(dir / "tree"), FileCatchData{});
+        EXPECT_EQ(dir.Tree(), Tree{});
+    } else {
+        EXPECT_TRUE(FileManager::ClearDirectory(dir / "tree"));
+        EXPECT_EQ(dir.Tree(), Tree{"tree"});
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>{});
+}
+
+constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read;
+constexpr fs::perms kReadOnlyDir = kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec;
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FileManagerLockedTree,
+    ::testing::Combine(
+        ::testing::Values(
+            LockedTreeCase{"ReadOnlyFiles",
+                           {{"tree/a.txt", kReadOnlyFile},
+                            {"tree/sub/b.txt", kReadOnlyFile},
+                            {"tree/sub/deep/c.txt", kReadOnlyFile}}},
+            LockedTreeCase{"ReadOnlySubdirectories",
+                           {{"tree/sub/deep/c.txt", kReadOnlyFile},
+                            {"tree/sub/deep", kReadOnlyDir},
+                            {"tree/sub", kReadOnlyDir},
+                            {"tree/other", kReadOnlyDir}}},
+            LockedTreeCase{"AReadOnlyTop", {{"tree", kReadOnlyDir}}},
+            LockedTreeCase{"EverythingReadOnly",
+                           {{"tree/a.txt", kReadOnlyFile},
+                            {"tree/sub/b.txt", kReadOnlyFile},
+                            {"tree/sub/deep/c.txt", kReadOnlyFile},
+                            {"tree/other/d.txt", kReadOnlyFile},
+                            {"tree/sub/deep", kReadOnlyDir},
+                            {"tree/sub", kReadOnlyDir},
+                            {"tree/other", kReadOnlyDir},
+                            {"tree", kReadOnlyDir}}},
+            LockedTreeCase{"ASubdirectoryNoOneMayList",
+                           {{"tree/sub", fs::perms::owner_write | fs::perms::owner_exec}}},
+            LockedTreeCase{"ASubdirectoryWithNoRightsAtAll", {{"tree/sub/deep", fs::perms::none}}},
+            LockedTreeCase{"ATopWithNoRightsAtAll", {{"tree", fs::perms::none}}}),
+        ::testing::Values(Deletion::DeleteDirectory, Deletion::ClearDirectory)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).label) +
+               (std::get<1>(info.param) == Deletion::DeleteDirectory ? "_DeleteDirectory"
+                                                                     : "_ClearDirectory");
+    });
+
+// A link on the target side of a copy, where a directory of the source goes: the copy is
+// refused there and nothing is written where the link leads.
+struct TargetLinkCase {
+    const char* label;
+    const char* link;       // in the target
+    const char* points_to;  // in the test's folder
+    Tree copied;            // what the copy writes before it comes to the link
+};
+
+void PrintTo(const TargetLinkCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class FileManagerCopyTargetLink : public FileManagerDirectories,
+                                public ::testing::WithParamInterface<TargetLinkCase> {};
+
+TEST_P(FileManagerCopyTargetLink, IsRefusedTouchingNothingWhereItLeads) {
+    const TargetLinkCase& c = GetParam();
+    dir.Write("from/a.txt", "new");
+    dir.Write("from/sub/b.txt", "new");
+    dir.Write("from/sub/deep/c.txt", "new");
+    dir.Write("elsewhere/b.txt", "precious");
+    dir.Write("elsewhere/deep/c.txt", "precious");
+    dir.MakeDirectory(fs::path(c.link).parent_path().string());
+    fs::create_symlink(dir / c.points_to, dir / c.link);
+    Tree expected = dir.Tree();
+    expected.insert(expected.end(), c.copied.begin(), c.copied.end());
+    std::sort(expected.begin(), expected.end());
+
+    const auto record = FileManager::CopyDirectory(dir / "from", dir / "to");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_FALSE(record->state);
+    EXPECT_NE(record->message.find(fmt::format("'{}'", dir / c.link)), std::string::npos)
+        << record->message;
+    EXPECT_EQ(dir.Tree(), expected);
+    EXPECT_EQ(dir.Read("elsewhere/b.txt"), "precious");
+    EXPECT_EQ(dir.Read("elsewhere/deep/c.txt"), "precious");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / c.link)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FileManagerCopyTargetLink,
+    ::testing::Values(
+        TargetLinkCase{"ALinkToAFolder", "to/sub", "elsewhere", {"to/a.txt"}},
+        TargetLinkCase{"ALinkDeeperDown", "to/sub/deep", "elsewhere/deep",
+                       {"to/a.txt", "to/sub/b.txt"}},
+        TargetLinkCase{"ALinkToAFile", "to/sub", "elsewhere/b.txt", {"to/a.txt"}},
+        TargetLinkCase{"ADanglingLink", "to/sub", "elsewhere/missing", {"to/a.txt"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(FileManagerDirectories, CopyDirectoryFollowsALinkThatIsTheTargetItself) {
+    dir.Write("from/a.txt", "a");
+    dir.MakeDirectory("elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "to");
+    EXPECT_EQ(FileManager::CopyDirectory(dir / "from", dir / "to"), FileCatchData{});
+    EXPECT_EQ(dir.Read("elsewhere/a.txt"), "a");
+}
+
+// Links inside the source: one to a directory is skipped with a warning, never entered, so a
+// loop cannot feed the copy; one to a file is copied as the file it names.
+struct SourceLinkCase {
+    const char* label;
+    const char* link;       // in the source
+    const char* points_to;  // in the test's folder
+    bool skipped;
+};
+
+void PrintTo(const SourceLinkCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class FileManagerCopySourceLink : public FileManagerDirectories,
+                                public ::testing::WithParamInterface<SourceLinkCase> {};
+
+TEST_P(FileManagerCopySourceLink, IsSkippedWhenItLeadsToADirectory) {
+    const SourceLinkCase& c = GetParam();
+    dir.Write("from/a.txt", "a");
+    dir.Write("from/sub/b.txt", "b");
+    dir.Write("elsewhere/e.txt", "e");
+    fs::create_symlink(dir / c.points_to, dir / c.link);
+    engine::LogCapture log;
+
+    EXPECT_EQ(FileManager::CopyDirectory(dir / "from", dir / "to"), FileCatchData{});
+
+    Tree copied;
+    for (const std::string& path : dir.Tree())
+        if (path.starts_with("to")) copied.push_back(path);
+    Tree expected{"to", "to/a.txt", "to/sub", "to/sub/b.txt"};
+    const std::string copy_of_link = "to" + std::string(c.link).substr(4);
+    if (!c.skipped) {
+        expected.push_back(copy_of_link);
+        std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(copied, expected);
+    if (c.skipped) {
+        EXPECT_EQ(log.texts(engine::LogLevel::Warning),
+                  std::vector<std::string>{fmt::format(
+                      "CopyDirectory skipped the link '{}': links to directories are not followed",
+                      dir / c.link)});
+    } else {
+        EXPECT_EQ(log.texts(), std::vector<std::string>{});
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir / copy_of_link)));
+        EXPECT_EQ(dir.Read(copy_of_link), "e");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FileManagerCopySourceLink,
+    ::testing::Values(SourceLinkCase{"ALoopBackToTheSource", "from/loop", "from", true},
+                      SourceLinkCase{"ALoopDeeperDown", "from/sub/loop", "from/sub", true},
+                      SourceLinkCase{"ALinkAboveTheTarget", "from/up", "", true},
+                      SourceLinkCase{"ALinkToAFolderElsewhere", "from/sub/ext", "elsewhere", true},
+                      SourceLinkCase{"ALinkToAFile", "from/sub/file", "elsewhere/e.txt", false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Content that cannot be deleted, at the top of the directory or inside a subdirectory: the
 // line carries the message of the deletion that failed, and the content stays.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "operations.h"
 #include "records.h"
 #include "services/file_manager.h"
 #include "temp_folder.h"
@@ -17,6 +18,8 @@ namespace {
 using namespace std::string_literals;
 using Bytes = std::vector<std::uint8_t>;
 using services_test::Failed;
+using services_test::Op;
+using services_test::RunOp;
 using services_test::Succeeded;
 using services_test::TempFolder;
 
@@ -212,17 +215,6 @@ TEST_F(FileManagerReadWrite, AReadOnlyFileIsReadButNotOverwritten) {
 // Bad paths, each against every operation that takes one: the record the operation gives
 // for it, never an error, and none of the files around it changed.
 
-enum class Op {
-    ReadText,
-    ReadBytes,
-    WriteBytes,
-    WriteText,
-    CreateDir,
-    DeleteFile,
-    CopyOnto,
-    CopyFrom,
-    DeleteDir
-};
 enum class Outcome { NoRecord, Quiet, Message, Success };
 
 struct BadPathCase {
@@ -231,30 +223,6 @@ struct BadPathCase {
     std::string path;  // relative to the test's folder; empty stays empty
     Outcome outcome;
 };
-
-std::optional<FileCatchData> RunOp(Op op, const std::string& path, const TempFolder& dir) {
-    switch (op) {
-        case Op::ReadText:
-            return FileManager::ReadAllText(path);
-        case Op::ReadBytes:
-            return FileManager::ReadAllBytes(path);
-        case Op::WriteBytes:
-            return FileManager::WriteAllBytes(path, B({'n', 'e', 'w'}));
-        case Op::WriteText:
-            return FileManager::WriteAllText(path, "new");
-        case Op::CreateDir:
-            return FileManager::CreateDirectory(path);
-        case Op::DeleteFile:
-            return FileManager::DeleteFile(path);
-        case Op::CopyOnto:
-            return FileManager::CopyFile(dir / "keep.txt", path);
-        case Op::CopyFrom:
-            return FileManager::CopyFile(path, dir / "copy.txt");
-        case Op::DeleteDir:
-            return FileManager::DeleteDirectory(path);
-    }
-    return std::nullopt;
-}
 
 class FileManagerBadPaths : public ::testing::TestWithParam<BadPathCase> {
 protected:
@@ -287,7 +255,8 @@ TEST_P(FileManagerBadPaths, GiveTheirRecordWithNothingLost) {
 }
 
 const std::string kNul = "keep.txt\0.bak"s;  // the system would read "keep.txt"
-const std::string kLong = std::string(256, 'n');
+const std::string kLong = std::string(256, 'n');     // one past the longest name
+const std::string kLongest = std::string(255, 'n');  // the longest name the system takes
 
 INSTANTIATE_TEST_SUITE_P(
     All, FileManagerBadPaths,
@@ -329,13 +298,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadPathCase{"CopyFromNul", Op::CopyFrom, kNul, Outcome::Quiet},
         BadPathCase{"DeleteDirNul", Op::DeleteDir, "dir\0x"s, Outcome::Success},
 
-        BadPathCase{"ReadTextLongName", Op::ReadText, kLong, Outcome::Quiet},
+        // A name the system refuses: no file can be there, yet nothing may pass for done.
+        BadPathCase{"ReadTextLongName", Op::ReadText, kLong, Outcome::Message},
+        BadPathCase{"ReadBytesLongName", Op::ReadBytes, kLong, Outcome::Message},
         BadPathCase{"WriteBytesLongName", Op::WriteBytes, kLong, Outcome::Message},
         BadPathCase{"WriteTextLongName", Op::WriteText, kLong, Outcome::Message},
         BadPathCase{"CreateDirLongName", Op::CreateDir, kLong, Outcome::Message},
-        BadPathCase{"DeleteFileLongName", Op::DeleteFile, kLong, Outcome::Success},
+        BadPathCase{"DeleteFileLongName", Op::DeleteFile, kLong, Outcome::Message},
         BadPathCase{"CopyOntoLongName", Op::CopyOnto, kLong, Outcome::Message},
-        BadPathCase{"CopyFromLongName", Op::CopyFrom, kLong, Outcome::Quiet}),
+        BadPathCase{"CopyFromLongName", Op::CopyFrom, kLong, Outcome::Message},
+        BadPathCase{"DeleteDirLongName", Op::DeleteDir, kLong, Outcome::Message},
+        BadPathCase{"CopyDirFromLongName", Op::CopyDirFrom, kLong, Outcome::Message},
+        BadPathCase{"CopyDirOntoLongName", Op::CopyDirOnto, kLong, Outcome::Message},
+
+        // The longest name is a name like any other, also for the replacing writes.
+        BadPathCase{"WriteBytesLongestName", Op::WriteBytes, kLongest, Outcome::Success},
+        BadPathCase{"WriteTextLongestName", Op::WriteText, kLongest, Outcome::Success},
+        BadPathCase{"CopyOntoLongestName", Op::CopyOnto, kLongest, Outcome::Success}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

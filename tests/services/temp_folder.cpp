@@ -34,6 +34,16 @@ bool SetImmutable(const std::string& path, bool on) {
     return done;
 }
 
+// Gives the owner every right back, so that whoever runs the test can remove what it locked.
+void GiveBackRights(const fs::path& path) {
+    std::error_code ignored;
+    if (!fs::is_directory(fs::symlink_status(path, ignored))) return;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (fs::directory_iterator it(path, ignored), end; !ignored && it != end;
+         it.increment(ignored))
+        GiveBackRights(it->path());
+}
+
 }  // namespace
 
 TempFolder::TempFolder() {
@@ -48,8 +58,11 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     for (const std::string& path : pinned_)
         SetImmutable(path, false);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    std::error_code error;
+    fs::remove_all(path_, error);
+    if (!error) return;
+    GiveBackRights(path_);
+    fs::remove_all(path_, error);
 }
 
 std::string TempFolder::operator/(std::string_view relative) const {

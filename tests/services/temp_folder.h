@@ -1,7 +1,7 @@
 #pragma once
 
 // TempFolder: a fresh folder for one test, removed with everything in it when the test
-// ends, read-only and pinned files included.
+// ends, read-only and pinned files and locked directories included.
 
 #include <cstdint>
 #include <string>

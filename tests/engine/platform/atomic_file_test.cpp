@@ -1,10 +1,13 @@
 #include "engine/platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,6 +99,120 @@ TEST_F(AtomicFile, AFailureKeepsTheOldContentAndLeavesNoTemporaryFile) {
     EXPECT_EQ(names(), std::vector<std::string>{"kept.txt"});
 }
 
+// Killed part-way (here by the file size limit's own signal, let through): the file the
+// write was making had no name yet, so nothing is left of it.
+TEST_F(AtomicFile, AKillPartWayLeavesTheOldFileAndNoTemporaryFile) {
+    const fs::path file = folder_ / "kept.txt";
+    write(file, "good picture");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::ignore_file_size_signal();
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small{};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            engine::replace_file_atomically(file, std::string(1 << 20, 'x'));
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not killed";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(read(file), "good picture");
+    EXPECT_EQ(names(), std::vector<std::string>{"kept.txt"});
+}
+
+TEST_F(AtomicFile, TheLongestNameTheSystemTakesIsWritten) {
+    const fs::path file = folder_ / std::string(255, 'n');
+    engine::replace_file_atomically(file, std::string_view("first"));
+    engine::replace_file_atomically(file, std::string_view("second"));
+    EXPECT_EQ(read(file), "second");
+    EXPECT_EQ(names(), std::vector<std::string>{std::string(255, 'n')});
+}
+
+TEST_F(AtomicFile, ACopyTakesTheSourcesRightsAndReplacesALinkInsteadOfWritingThroughIt) {
+    write(folder_ / "source.txt", "copied");
+    ::chmod((folder_ / "source.txt").c_str(), 0640);
+    write(folder_ / "elsewhere.txt", "precious");
+    fs::create_symlink("elsewhere.txt", folder_ / "link.txt");
+    write(folder_ / "old.txt", "old");
+    ::chmod((folder_ / "old.txt").c_str(), 0604);
+
+    engine::copy_file_atomically(folder_ / "source.txt", folder_ / "link.txt");
+    engine::copy_file_atomically(folder_ / "source.txt", folder_ / "old.txt");
+    engine::copy_file_atomically(folder_ / "source.txt", folder_ / "new.txt");
+
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(folder_ / "link.txt")));
+    EXPECT_EQ(read(folder_ / "elsewhere.txt"), "precious");
+    for (const char* name : {"link.txt", "old.txt", "new.txt"}) {
+        EXPECT_EQ(read(folder_ / name), "copied") << name;
+        struct stat info {};
+        ASSERT_EQ(::stat((folder_ / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u) << name;
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"elsewhere.txt", "link.txt", "new.txt",
+                                                 "old.txt", "source.txt"}));
+}
+
+// The copy into an open folder lands there, whatever its path has come to name since.
+TEST_F(AtomicFile, ACopyIntoAnOpenFolderLandsInThatFolder) {
+    fs::create_directories(folder_ / "held");
+    write(folder_ / "source.txt", "copied");
+    const int held = ::open((folder_ / "held").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    fs::rename(folder_ / "held", folder_ / "moved");
+    fs::create_directories(folder_ / "elsewhere");
+    fs::create_directory_symlink("elsewhere", folder_ / "held");
+    const int source = ::open((folder_ / "source.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(source, 0);
+
+    engine::copy_file_atomically_at(source, folder_ / "source.txt", held, "copy.txt",
+                                    folder_ / "held/copy.txt");
+    ::close(source);
+    ::close(held);
+    EXPECT_EQ(read(folder_ / "moved/copy.txt"), "copied");
+    EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
+}
+
+TEST_F(AtomicFile, AFailedCopyKeepsTheOldFileAndSaysWhy) {
+    write(folder_ / "big.txt", std::string(1 << 16, 'x'));
+    write(folder_ / "kept.txt", "good picture");
+    struct Case {
+        std::string name;
+        fs::path from;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing source", folder_ / "missing.txt", "No such file or directory"},
+        {"a folder as the source", folder_, "Is a directory"},
+        {"past the file size limit", folder_ / "big.txt", "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rlimit old_limit {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+        rlimit small = old_limit;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        std::string message;
+        try {
+            engine::copy_file_atomically(c.from, folder_ / "kept.txt");
+        } catch (const engine::IoError& error) {
+            message = error.what();
+        }
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old_limit), 0);
+        EXPECT_EQ(message, "Could not copy the file '" + c.from.string() + "' to '" +
+                               (folder_ / "kept.txt").string() + "': " + c.reason);
+        EXPECT_EQ(read(folder_ / "kept.txt"), "good picture");
+        EXPECT_EQ(names(), (std::vector<std::string>{"big.txt", "kept.txt"}));
+    }
+}
+
 TEST_F(AtomicFile, RefusesWhatCannotBeWrittenWithTheSystemsReason) {
     struct Case {
         std::string name;
@@ -103,9 +220,13 @@ TEST_F(AtomicFile, RefusesWhatCannotBeWrittenWithTheSystemsReason) {
         std::string reason;
     };
     fs::create_directories(folder_ / "a_folder");
+    write(folder_ / "a_file", "kept");
     const Case cases[] = {
         {"missing folder", folder_ / "missing" / "x.png", "No such file or directory"},
         {"a folder in the way", folder_ / "a_folder", "Is a directory"},
+        {"a folder, by a folder's name", folder_ / "a_folder/", "Is a directory"},
+        {"a file, by a folder's name", folder_ / "a_file/", "Not a directory"},
+        {"nothing, by a folder's name", folder_ / "missing/", "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,8 +238,9 @@ TEST_F(AtomicFile, RefusesWhatCannotBeWrittenWithTheSystemsReason) {
                       "Could not write the file '" + c.path.string() + "': " + c.reason);
         }
     }
-    EXPECT_EQ(names(), std::vector<std::string>{"a_folder"});
+    EXPECT_EQ(names(), (std::vector<std::string>{"a_file", "a_folder"}));
     EXPECT_TRUE(fs::is_empty(folder_ / "a_folder"));
+    EXPECT_EQ(read(folder_ / "a_file"), "kept");
 }
 
 }  // namespace
