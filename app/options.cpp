@@ -30,8 +30,10 @@ Options parse_options(const std::vector<std::string>& args) {
             options.autoplay = true;
         } else if (arg == "--pots") {
             options.pots = parse_count(value());
+            options.pots_given = true;
         } else if (arg.starts_with("--pots=")) {
             options.pots = parse_count(arg.substr(7));
+            options.pots_given = true;
         } else if (arg == "--data") {
             options.data = value();
         } else if (arg.starts_with("--data=")) {
@@ -42,6 +44,12 @@ Options parse_options(const std::vector<std::string>& args) {
     }
     if (options.data && options.data->empty()) throw UsageError("--data wants a folder");
     return options;
+}
+
+void check_for_window(const Options& options) {
+    if (options.pots_given && !options.autoplay)
+        throw UsageError("--pots is for the game playing by itself: add --autoplay, or leave --pots out "
+                         "to play in the window");
 }
 
 const char* usage() {
@@ -65,7 +73,8 @@ pictures of the finished pot into the data folder, printing their paths: the pot
 Options:
   --autoplay   play by itself even when a display is there
   --pots N     with autoplay, make N pots, reloading the scene between them (default 1);
-               prints the process's resident memory after each pot
+               prints the process's resident memory after each pot; refused where a
+               window would open without --autoplay
   --data DIR   the data folder (default: $POTTERY_DATA, else $XDG_DATA_HOME/pottery,
                else ~/.local/share/pottery)
   -h, --help   this text
