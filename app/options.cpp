@@ -68,7 +68,8 @@ Without a display (or with --autoplay) it plays by itself, headless and faster t
 time: a scripted finger starts, shapes until NEXT shows, paints bands in several colours,
 bakes and waits for the reward. It prints each stage and the game's log, and writes two
 pictures of the finished pot into the data folder, printing their paths: the pot's snapshot
-(Screenshots/screen_<w>x<h>_<time>.png) and the whole screen (pottery_pot_<n>.png).
+(Screenshots/screen_<w>x<h>_<time>.png) and the whole screen (pottery_pot_<n>.png). A picture
+that cannot be written is reported and the next pot is played; the exit status is then 1.
 
 Options:
   --autoplay   play by itself even when a display is there

@@ -188,7 +188,7 @@ TEST_F(PotteryExecutable, APotWhosePicturesCannotBeWrittenSaysWhyAndThePlayGoesO
     limited_run.timeout_seconds = kPotSeconds;
     PotteryProcess blocked_process(blocked_run), limited_process(limited_run);
 
-    {
+    [&] {
         SCOPED_TRACE("a folder in the way of pot 1's picture, two pots");
         const Ended ended = blocked_process.wait();
         ASSERT_EQ(ended.exit_status, 1) << ended.describe();
@@ -202,11 +202,12 @@ TEST_F(PotteryExecutable, APotWhosePicturesCannotBeWrittenSaysWhyAndThePlayGoesO
         EXPECT_EQ(count(ended.out, "Took screenshot to: " + (blocked / "Screenshots").string()), 2u);
         EXPECT_EQ(count(ended.out, "[error]"), 1u) << ended.out;
         EXPECT_EQ(ended.err, "pottery: the pictures of pot 1 were not all written\n");
+        EXPECT_TRUE(fs::is_empty(blocked / "pottery_pot_1.png")) << "what was in the way is left alone";
+        ASSERT_TRUE(fs::is_regular_file(blocked / "pottery_pot_2.png"));
         const auto picture = engine::Texture::decode_png(read(blocked / "pottery_pot_2.png"));
         EXPECT_EQ(picture->width() * 16, picture->height() * 9) << "the whole phone-shaped screen";
-        EXPECT_TRUE(fs::is_empty(blocked / "pottery_pot_1.png")) << "what was in the way is left alone";
-    }
-    {
+    }();
+    [&] {
         SCOPED_TRACE("a file size limit below the pictures' size");
         const Ended ended = limited_process.wait();
         ASSERT_EQ(ended.exit_status, 1) << ended.describe();
@@ -222,7 +223,7 @@ TEST_F(PotteryExecutable, APotWhosePicturesCannotBeWrittenSaysWhyAndThePlayGoesO
         EXPECT_EQ(ended.err, "pottery: the pictures of pot 1 were not all written\n");
         EXPECT_EQ(names_in(limited), std::vector<std::string>{"Screenshots"}) << "no cut picture, no temporary";
         EXPECT_TRUE(fs::is_empty(limited / "Screenshots"));
-    }
+    }();
 }
 
 }  // namespace
