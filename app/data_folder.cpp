@@ -17,7 +17,8 @@ std::optional<std::string> data_folder_problem(const std::filesystem::path& fold
     if (fs::exists(status) && !fs::is_directory(status))
         return fmt::format("the data folder '{}' is not a folder", folder.string());
     if (!fs::exists(status) && !fs::create_directories(folder, error) && error)
-        return fmt::format("the data folder '{}' cannot be made: {}", folder.string(), error.message());
+        return fmt::format("the data folder '{}' cannot be made: {}", folder.string(),
+                           error.message());
     // Permission bits say nothing to root, nor about a read-only disk: only a write tells.
     std::string probe = (folder / ".pottery-write-check-XXXXXX").string();
     const int fd = ::mkstemp(probe.data());

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,14 @@ Launch launch(std::vector<std::string> args) {
     return result;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -77,13 +82,22 @@ TEST_F(PotteryExecutable, RefusesADataFolderItCannotUseBeforeAnyPlay) {
     };
     const std::string hint = " (--data DIR chooses another)\n";
     const Case cases[] = {
-        {"a file", {"--autoplay", "--data", file.string()}, std::nullopt,
+        {"a file",
+         {"--autoplay", "--data", file.string()},
+         std::nullopt,
          "pottery: the data folder '" + file.string() + "' is not a folder" + hint},
-        {"a folder under a file", {"--autoplay", "--data", (file / "pottery").string()}, std::nullopt,
-         "pottery: the data folder '" + (file / "pottery").string() + "' cannot be made: Not a directory" + hint},
-        {"a file named by POTTERY_DATA", {"--autoplay"}, file.string(),
+        {"a folder under a file",
+         {"--autoplay", "--data", (file / "pottery").string()},
+         std::nullopt,
+         "pottery: the data folder '" + (file / "pottery").string() +
+             "' cannot be made: Not a directory" + hint},
+        {"a file named by POTTERY_DATA",
+         {"--autoplay"},
+         file.string(),
          "pottery: the data folder '" + file.string() + "' is not a folder" + hint},
-        {"a file, before a window opens", {"--data", file.string()}, std::nullopt,
+        {"a file, before a window opens",
+         {"--data", file.string()},
+         std::nullopt,
          "pottery: the data folder '" + file.string() + "' is not a folder" + hint},
     };
     std::vector<std::unique_ptr<PotteryProcess>> running;
@@ -107,7 +121,8 @@ TEST_F(PotteryExecutable, RefusesAFolderItMayNotWriteTo) {
     const fs::path locked = folder_ / "locked";
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
     if (std::ofstream(locked / "probe")) {
         GTEST_SKIP() << "this user writes to a folder without write permission (root does): the "
                         "refusal of a folder that cannot be made covers the check";
@@ -118,8 +133,9 @@ TEST_F(PotteryExecutable, RefusesAFolderItMayNotWriteTo) {
         return l;
     }());
     EXPECT_EQ(ended.exit_status, 1) << ended.describe();
-    EXPECT_EQ(ended.err, "pottery: the data folder '" + locked.string() +
-                             "' cannot be written to: Permission denied (--data DIR chooses another)\n");
+    EXPECT_EQ(ended.err,
+              "pottery: the data folder '" + locked.string() +
+                  "' cannot be written to: Permission denied (--data DIR chooses another)\n");
     EXPECT_EQ(ended.out, "");
 }
 
@@ -135,15 +151,30 @@ TEST_F(PotteryExecutable, WhereAWindowWouldOpenNothingPlaysUnseen) {
         std::string message;  // the start of what it prints on stderr
     };
     const Case cases[] = {
-        {"--pots without --autoplay", {"--pots", "2", "--data", data}, std::nullopt, 2,
-         "pottery: --pots is for the game playing by itself: add --autoplay, or leave --pots out to "
+        {"--pots without --autoplay",
+         {"--pots", "2", "--data", data},
+         std::nullopt,
+         2,
+         "pottery: --pots is for the game playing by itself: add --autoplay, or leave --pots out "
+         "to "
          "play in the window\n\nUsage: pottery"},
-        {"--pots= without --autoplay", {"--pots=3", "--data", data}, std::nullopt, 2,
+        {"--pots= without --autoplay",
+         {"--pots=3", "--data", data},
+         std::nullopt,
+         2,
          "pottery: --pots is for the game playing by itself"},
-        {"an X display no server answers on", {"--data", data}, std::nullopt, 1,
-         "pottery: Cannot open a window on display :77 (x11 not available); --autoplay plays without a window\n"},
-        {"and a Wayland display", {"--data", data}, "pottery-none-0", 1,
-         "pottery: Cannot open a window on display pottery-none-0 or :77 (wayland,x11 not available); "
+        {"an X display no server answers on",
+         {"--data", data},
+         std::nullopt,
+         1,
+         "pottery: Cannot open a window on display :77 (x11 not available); --autoplay plays "
+         "without a window\n"},
+        {"and a Wayland display",
+         {"--data", data},
+         "pottery-none-0",
+         1,
+         "pottery: Cannot open a window on display pottery-none-0 or :77 (wayland,x11 not "
+         "available); "
          "--autoplay plays without a window\n"},
     };
     std::vector<std::unique_ptr<PotteryProcess>> running;
@@ -171,7 +202,8 @@ std::vector<std::uint8_t> read(const fs::path& path) {
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t found = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
     return found;
 }
 
@@ -192,17 +224,22 @@ TEST_F(PotteryExecutable, APotWhosePicturesCannotBeWrittenSaysWhyAndThePlayGoesO
         SCOPED_TRACE("a folder in the way of pot 1's picture, two pots");
         const Ended ended = blocked_process.wait();
         ASSERT_EQ(ended.exit_status, 1) << ended.describe();
-        EXPECT_TRUE(contains(ended.out, "[error] Pot 1: a picture was not written: Could not write the file '" +
-                                            (blocked / "pottery_pot_1.png").string() + "': Is a directory\n"))
+        EXPECT_TRUE(contains(
+            ended.out, "[error] Pot 1: a picture was not written: Could not write the file '" +
+                           (blocked / "pottery_pot_1.png").string() + "': Is a directory\n"))
             << ended.out;
-        EXPECT_FALSE(contains(ended.out, "Picture of the whole screen: " + (blocked / "pottery_pot_1.png").string()));
+        EXPECT_FALSE(contains(
+            ended.out, "Picture of the whole screen: " + (blocked / "pottery_pot_1.png").string()));
         EXPECT_TRUE(contains(ended.out, "Pot 1 done: "));
-        EXPECT_TRUE(contains(ended.out, "Picture of the whole screen: " + (blocked / "pottery_pot_2.png").string() + "\n"));
+        EXPECT_TRUE(contains(ended.out, "Picture of the whole screen: " +
+                                            (blocked / "pottery_pot_2.png").string() + "\n"));
         EXPECT_TRUE(contains(ended.out, "Pot 2 done: "));
-        EXPECT_EQ(count(ended.out, "Took screenshot to: " + (blocked / "Screenshots").string()), 2u);
+        EXPECT_EQ(count(ended.out, "Took screenshot to: " + (blocked / "Screenshots").string()),
+                  2u);
         EXPECT_EQ(count(ended.out, "[error]"), 1u) << ended.out;
         EXPECT_EQ(ended.err, "pottery: the pictures of pot 1 were not all written\n");
-        EXPECT_TRUE(fs::is_empty(blocked / "pottery_pot_1.png")) << "what was in the way is left alone";
+        EXPECT_TRUE(fs::is_empty(blocked / "pottery_pot_1.png"))
+            << "what was in the way is left alone";
         ASSERT_TRUE(fs::is_regular_file(blocked / "pottery_pot_2.png"));
         const auto picture = engine::Texture::decode_png(read(blocked / "pottery_pot_2.png"));
         EXPECT_EQ(picture->width() * 16, picture->height() * 9) << "the whole phone-shaped screen";
@@ -211,17 +248,21 @@ TEST_F(PotteryExecutable, APotWhosePicturesCannotBeWrittenSaysWhyAndThePlayGoesO
         SCOPED_TRACE("a file size limit below the pictures' size");
         const Ended ended = limited_process.wait();
         ASSERT_EQ(ended.exit_status, 1) << ended.describe();
-        EXPECT_TRUE(contains(ended.out, "[error] Pot 1: a picture was not written: The snapshot could not be written to " +
-                                            (limited / "Screenshots" / "screen_512x512_").string()))
+        EXPECT_TRUE(contains(
+            ended.out,
+            "[error] Pot 1: a picture was not written: The snapshot could not be written to " +
+                (limited / "Screenshots" / "screen_512x512_").string()))
             << ended.out;
         EXPECT_EQ(count(ended.out, ".png: File too large\n"), 1u) << ended.out;
-        EXPECT_TRUE(contains(ended.out, "[error] Pot 1: a picture was not written: Could not write the file '" +
-                                            (limited / "pottery_pot_1.png").string() + "': File too large\n"))
+        EXPECT_TRUE(contains(
+            ended.out, "[error] Pot 1: a picture was not written: Could not write the file '" +
+                           (limited / "pottery_pot_1.png").string() + "': File too large\n"))
             << ended.out;
         EXPECT_FALSE(contains(ended.out, "Took screenshot to:"));
         EXPECT_TRUE(contains(ended.out, "Pot 1 done: "));
         EXPECT_EQ(ended.err, "pottery: the pictures of pot 1 were not all written\n");
-        EXPECT_EQ(names_in(limited), std::vector<std::string>{"Screenshots"}) << "no cut picture, no temporary";
+        EXPECT_EQ(names_in(limited), std::vector<std::string>{"Screenshots"})
+            << "no cut picture, no temporary";
         EXPECT_TRUE(fs::is_empty(limited / "Screenshots"));
     }();
 }

@@ -17,7 +17,8 @@ namespace app::testing {
 namespace {
 
 double seconds_now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::vector<std::string> child_environment(const Launch& launch) {
@@ -26,7 +27,8 @@ std::vector<std::string> child_environment(const Launch& launch) {
         const std::string variable = *entry;
         const std::string name = variable.substr(0, variable.find('='));
         bool replaced = false;
-        for (const auto& [changed, value] : launch.environment) replaced = replaced || changed == name;
+        for (const auto& [changed, value] : launch.environment)
+            replaced = replaced || changed == name;
         if (!replaced) variables.push_back(variable);
     }
     for (const auto& [name, value] : launch.environment)
@@ -36,7 +38,8 @@ std::vector<std::string> child_environment(const Launch& launch) {
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
-    for (std::string& text : texts) result.push_back(text.data());
+    for (std::string& text : texts)
+        result.push_back(text.data());
     result.push_back(nullptr);
     return result;
 }
@@ -44,9 +47,10 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }  // namespace
 
 std::string Ended::describe() const {
-    std::string how = timed_out ? "killed when its time was up"
-                      : signal != 0 ? "ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"
-                                    : "exit status " + std::to_string(exit_status);
+    std::string how =
+        timed_out     ? "killed when its time was up"
+        : signal != 0 ? "ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"
+                      : "exit status " + std::to_string(exit_status);
     return how + "\n--- stdout ---\n" + out + "--- stderr ---\n" + err;
 }
 

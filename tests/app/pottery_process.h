@@ -48,6 +48,8 @@ private:
     double deadline_ = 0;
 };
 
-inline Ended run_pottery(const Launch& launch) { return PotteryProcess(launch).wait(); }
+inline Ended run_pottery(const Launch& launch) {
+    return PotteryProcess(launch).wait();
+}
 
 }  // namespace app::testing

@@ -28,7 +28,8 @@ engine::Texture picture_in(engine::Color32 colour) {
 
 engine::Color32 colour_of(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
     return engine::Texture::decode_png(bytes)->get_pixel(10, 10);
 }
 
@@ -45,7 +46,8 @@ protected:
 
     std::vector<std::string> names() const {
         std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder_)) found.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder_))
+            found.push_back(entry.path().filename().string());
         std::sort(found.begin(), found.end());
         return found;
     }

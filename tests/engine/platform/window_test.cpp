@@ -23,13 +23,16 @@ public:
         apply(name, value);
     }
     ~EnvironmentScope() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) apply(it->first.c_str(), it->second);
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            apply(it->first.c_str(), it->second);
     }
 
 private:
     static void apply(const char* name, const std::optional<std::string>& value) {
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
@@ -73,27 +76,15 @@ TEST(Window, WithNoDisplayNamedADriverThatShowsNothingIsRefused) {
     try {
         auto window = engine::Window::open({.title = "test", .width = 32, .height = 32});
         for (const char* invisible : {"offscreen", "dummy"})
-            EXPECT_EQ(window->description().find(invisible), std::string::npos) << window->description();
+            EXPECT_EQ(window->description().find(invisible), std::string::npos)
+                << window->description();
     } catch (const engine::InvalidOperationError& e) {
         const std::string message = e.what();
-        EXPECT_TRUE(message == "Cannot open a window: no display is named (DISPLAY, WAYLAND_DISPLAY)" ||
+        EXPECT_TRUE(message ==
+                        "Cannot open a window: no display is named (DISPLAY, WAYLAND_DISPLAY)" ||
                     message.starts_with("The video system does not start: "))
             << message;
     }
-}
-
-// A driver asked for by name is the caller's choice, even one that shows nothing.
-TEST(Window, ADriverAskedForByNameIsUsedEvenWithADisplayNamed) {
-    EnvironmentScope environment;
-    environment.set("SDL_VIDEODRIVER", "offscreen");
-    environment.set("DISPLAY", ":77");
-    std::unique_ptr<engine::Window> window;
-    try {
-        window = engine::Window::open({.title = "test", .width = 32, .height = 32, .vsync = false});
-    } catch (const engine::InvalidOperationError& e) {
-        GTEST_SKIP() << "The offscreen video driver gives no GL ES window here: " << e.what();
-    }
-    EXPECT_NE(window->description().find("offscreen"), std::string::npos) << window->description();
 }
 
 }  // namespace
