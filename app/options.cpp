@@ -30,8 +30,10 @@ Options parse_options(const std::vector<std::string>& args) {
             options.autoplay = true;
         } else if (arg == "--pots") {
             options.pots = parse_count(value());
+            options.pots_given = true;
         } else if (arg.starts_with("--pots=")) {
             options.pots = parse_count(arg.substr(7));
+            options.pots_given = true;
         } else if (arg == "--data") {
             options.data = value();
         } else if (arg.starts_with("--data=")) {
@@ -42,6 +44,12 @@ Options parse_options(const std::vector<std::string>& args) {
     }
     if (options.data && options.data->empty()) throw UsageError("--data wants a folder");
     return options;
+}
+
+void check_for_window(const Options& options) {
+    if (options.pots_given && !options.autoplay)
+        throw UsageError("--pots is for the game playing by itself: add --autoplay, or leave --pots out "
+                         "to play in the window");
 }
 
 const char* usage() {
@@ -60,12 +68,14 @@ Without a display (or with --autoplay) it plays by itself, headless and faster t
 time: a scripted finger starts, shapes until NEXT shows, paints bands in several colours,
 bakes and waits for the reward. It prints each stage and the game's log, and writes two
 pictures of the finished pot into the data folder, printing their paths: the pot's snapshot
-(Screenshots/screen_<w>x<h>_<time>.png) and the whole screen (pottery_pot_<n>.png).
+(Screenshots/screen_<w>x<h>_<time>.png) and the whole screen (pottery_pot_<n>.png). A picture
+that cannot be written is reported and the next pot is played; the exit status is then 1.
 
 Options:
   --autoplay   play by itself even when a display is there
   --pots N     with autoplay, make N pots, reloading the scene between them (default 1);
-               prints the process's resident memory after each pot
+               prints the process's resident memory after each pot; refused where a
+               window would open without --autoplay
   --data DIR   the data folder (default: $POTTERY_DATA, else $XDG_DATA_HOME/pottery,
                else ~/.local/share/pottery)
   -h, --help   this text

@@ -13,6 +13,7 @@ struct Options {
     bool help = false;
     bool autoplay = false;  // forced; without a display the game plays itself anyway
     int pots = 1;           // autoplay: pots to make, with a reload between them
+    bool pots_given = false;  // --pots was on the command line
     std::optional<std::string> data;  // the data folder for pictures and files
 };
 
@@ -22,6 +23,9 @@ struct UsageError : std::runtime_error {
 };
 
 Options parse_options(const std::vector<std::string>& args);
+// The options that mean nothing when a window opens (no --autoplay, a display named): a
+// UsageError rather than a window that quietly ignores them.
+void check_for_window(const Options& options);
 const char* usage();
 
 }  // namespace app

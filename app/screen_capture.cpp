@@ -1,8 +1,6 @@
 #include "app/screen_capture.h"
 
-#include <fstream>
-#include <stdexcept>
-
+#include "engine/platform/atomic_file.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 
@@ -18,10 +16,7 @@ std::shared_ptr<engine::Texture> capture_screen() {
 }
 
 void write_png(const engine::Texture& picture, const std::string& path) {
-    const std::vector<std::uint8_t> png = picture.encode_to_png();
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    engine::replace_file_atomically(path, picture.encode_to_png());
 }
 
 }  // namespace app

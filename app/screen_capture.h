@@ -10,7 +10,8 @@
 namespace app {
 
 std::shared_ptr<engine::Texture> capture_screen();
-// Writes the picture; std::runtime_error when the file cannot be written.
+// Writes the picture as a whole (engine::replace_file_atomically): a failure leaves any
+// earlier file at `path` as it was and raises engine::IoError with the system's reason.
 void write_png(const engine::Texture& picture, const std::string& path);
 
 }  // namespace app

@@ -3,19 +3,32 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/application.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/wall_clock.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/render/layers.h"
 #include "engine/render/render_target.h"
 
 namespace GameViews::ViewUtils {
 
 using namespace engine;
+
+namespace {
+
+// The system's reason ("File too large") from a failed write, without the path it repeats.
+std::string reason_of(const IoError& error, const std::string& path) {
+    const std::string prefix = "Could not write the file '" + path + "': ";
+    const std::string_view message = error.what();
+    return std::string(message.starts_with(prefix) ? message.substr(prefix.size()) : message);
+}
+
+}  // namespace
 
 void ObjectSnapshot::CreateCameraIfNotExists() {
     if (localGO) return;
@@ -53,18 +66,23 @@ std::shared_ptr<Texture> ObjectSnapshot::TakeSnapshot(Vector2 size) {
     std::vector<std::uint8_t> png = texture->encode_to_png();
     std::string path = fmt::format("{}/Screenshots/screen_{}x{}_{}.png", Application::data_path(), w,
                                    h, WallClock::stamp(WallClock::now()));
-    // A player's first snapshot should not be lost to a missing folder.
+    // A player's first snapshot should not be lost to a missing folder; a folder that cannot
+    // be made shows in the write's reason.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!file) throw InvalidOperationError("The snapshot could not be written to " + path);
-    file.close();
-    Log::info("Took screenshot to: {}", path);
+    std::optional<std::string> failure;
+    try {
+        replace_file_atomically(path, png);
+    } catch (const IoError& error) {
+        failure = reason_of(error, path);
+    }
+    if (!failure) Log::info("Took screenshot to: {}", path);
 
     target.reset();
-    // At once, so the camera does not go on to render this frame's screen.
+    // At once, so the camera does not go on to render this frame's screen (nor, after a
+    // failed write, every frame after).
     destroy_immediate(*localGO);
+    if (failure) throw InvalidOperationError("The snapshot could not be written to " + path + ": " + *failure);
     return texture;
 }
 

@@ -20,7 +20,10 @@ public:
     engine::Ref<engine::SceneObject> localGO;
 
     // Renders a picture of size (truncated to whole pixels), writes it, and returns it.
-    // The snapshot camera is made for the call and removed again.
+    // The snapshot camera is made for the call and removed again. The file is replaced as a
+    // whole: a failed write (a full disk, a file size limit, a folder in the way) leaves any
+    // earlier picture of that name as it was and raises InvalidOperationError "The snapshot
+    // could not be written to <path>: <reason>".
     std::shared_ptr<engine::Texture> TakeSnapshot(engine::Vector2 size);
 
 private:

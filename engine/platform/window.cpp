@@ -1,12 +1,67 @@
 #include "engine/platform/window.h"
 
+#include <cstdlib>
+
 #include "engine/core/errors.h"
 
 namespace engine {
 
+namespace {
+
+// The displays the environment names, and the video drivers that show windows on them.
+struct NamedDisplays {
+    std::string drivers;  // for SDL's driver hint: "wayland,x11"
+    std::string names;    // for a person: "wayland-0 or :0"
+};
+
+NamedDisplays named_displays() {
+    NamedDisplays found;
+    auto add = [&](const char* variable, const char* driver) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') return;
+        found.drivers += (found.drivers.empty() ? "" : ",") + std::string(driver);
+        found.names += (found.names.empty() ? "" : " or ") + std::string(value);
+    };
+    add("WAYLAND_DISPLAY", "wayland");
+    add("DISPLAY", "x11");
+    return found;
+}
+
+bool shows_nothing(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// Left to itself, SDL tries each of its video drivers and settles on the offscreen one when the
+// display cannot be reached, and the game plays in a window nobody sees. So unless a driver is
+// asked for by name (SDL_VIDEODRIVER), only the drivers of the displays the environment names
+// are tried, and a driver that shows nothing is refused.
+void start_video() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked != nullptr && *asked != '\0') {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw InvalidOperationError(std::string("The video system does not start: ") + SDL_GetError());
+        return;
+    }
+    const NamedDisplays displays = named_displays();
+    if (!displays.drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, displays.drivers.c_str());
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    const std::string reason = started ? "" : SDL_GetError();
+    if (!displays.drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started && !shows_nothing(SDL_GetCurrentVideoDriver())) return;
+    if (started) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw InvalidOperationError("cannot open a window: no display is named (DISPLAY, WAYLAND_DISPLAY)");
+    }
+    if (displays.names.empty())
+        throw InvalidOperationError("The video system does not start: " + reason);
+    throw InvalidOperationError("cannot open a window on display " + displays.names + " (" + reason + ")");
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::open(const WindowOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw InvalidOperationError(std::string("The video system does not start: ") + SDL_GetError());
+    start_video();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -25,7 +25,10 @@ struct WindowOptions {
 
 class Window final : public GlSurface {
 public:
-    // InvalidOperationError with SDL's reason when no window or context can be made.
+    // Opens on the display the environment names (WAYLAND_DISPLAY, DISPLAY), or with the video
+    // driver SDL_VIDEODRIVER asks for; never falls back to a driver that shows nothing.
+    // InvalidOperationError with the reason when no window or context can be made: a named
+    // display that cannot be reached is "cannot open a window on display <name> (<reason>)".
     static std::unique_ptr<Window> open(const WindowOptions& options = {});
     ~Window() override;
 

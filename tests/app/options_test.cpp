@@ -50,4 +50,35 @@ TEST(Options, RefusesWhatItCannotRun) {
     }
 }
 
+// Where a window opens the player makes the pots: a count of pots to make is refused.
+TEST(Options, RefusesWhatMeansNothingInAWindow) {
+    struct Case {
+        std::vector<std::string> args;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"--data", "here"}, false},
+        {{"--pots", "2"}, true},
+        {{"--pots=1"}, true},  // said, even if it is the default
+        {{"--pots", "2", "--autoplay"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Options options = parse_options(c.args);
+        if (c.refused) {
+            try {
+                app::check_for_window(options);
+                ADD_FAILURE() << "not refused";
+            } catch (const UsageError& e) {
+                EXPECT_STREQ(e.what(),
+                             "--pots is for the game playing by itself: add --autoplay, or leave --pots out to "
+                             "play in the window");
+            }
+        } else {
+            EXPECT_NO_THROW(app::check_for_window(options));
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,270 @@
+// The game's executable as a player starts it: what it refuses at once, before any play, and
+// how a pot whose pictures cannot be written is reported while the play goes on.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.h"
+#include "pottery_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::testing::Ended;
+using app::testing::Launch;
+using app::testing::PotteryProcess;
+using app::testing::run_pottery;
+
+// A display name no server answers on, and no other display: the game must not take an
+// invisible window for a real one.
+Launch launch(std::vector<std::string> args) {
+    Launch result;
+    result.args = std::move(args);
+    result.environment = {{"DISPLAY", ":77"},
+                          {"WAYLAND_DISPLAY", std::nullopt},
+                          {"SDL_VIDEODRIVER", std::nullopt},
+                          {"POTTERY_DATA", std::nullopt}};
+    return result;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PotteryExecutable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("pottery_app_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder_ / "locked", fs::perms::owner_all, ignored);
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path folder_;
+};
+
+// A pot's play takes a while; a refusal takes no time at all.
+constexpr double kRefusalSeconds = 60;
+constexpr double kPotSeconds = 1500;
+
+TEST_F(PotteryExecutable, RefusesADataFolderItCannotUseBeforeAnyPlay) {
+    const fs::path file = folder_ / "a_file";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<std::string> pottery_data;
+        std::string message;
+    };
+    const std::string hint = " (--data DIR chooses another)\n";
+    const Case cases[] = {
+        {"a file",
+         {"--autoplay", "--data", file.string()},
+         std::nullopt,
+         "pottery: the data folder '" + file.string() + "' is not a folder" + hint},
+        {"a folder under a file",
+         {"--autoplay", "--data", (file / "pottery").string()},
+         std::nullopt,
+         "pottery: the data folder '" + (file / "pottery").string() +
+             "' cannot be made: Not a directory" + hint},
+        {"a file named by POTTERY_DATA",
+         {"--autoplay"},
+         file.string(),
+         "pottery: the data folder '" + file.string() + "' is not a folder" + hint},
+        {"a file, before a window opens",
+         {"--data", file.string()},
+         std::nullopt,
+         "pottery: the data folder '" + file.string() + "' is not a folder" + hint},
+    };
+    std::vector<std::unique_ptr<PotteryProcess>> running;
+    for (const Case& c : cases) {
+        Launch l = launch(c.args);
+        if (c.pottery_data) l.environment.emplace_back("POTTERY_DATA", c.pottery_data);
+        l.timeout_seconds = kRefusalSeconds;
+        running.push_back(std::make_unique<PotteryProcess>(l));
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Ended ended = running[i]->wait();
+        EXPECT_EQ(ended.exit_status, 1) << ended.describe();
+        EXPECT_EQ(ended.err, cases[i].message);
+        EXPECT_EQ(ended.out, "") << "nothing played";
+    }
+    EXPECT_EQ(names_in(folder_), std::vector<std::string>{"a_file"});
+}
+
+TEST_F(PotteryExecutable, RefusesAFolderItMayNotWriteTo) {
+    const fs::path locked = folder_ / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    if (std::ofstream(locked / "probe")) {
+        GTEST_SKIP() << "this user writes to a folder without write permission (root does): the "
+                        "refusal of a folder that cannot be made covers the check";
+    }
+    const Ended ended = run_pottery([&] {
+        Launch l = launch({"--autoplay", "--data", locked.string()});
+        l.timeout_seconds = kRefusalSeconds;
+        return l;
+    }());
+    EXPECT_EQ(ended.exit_status, 1) << ended.describe();
+    EXPECT_EQ(ended.err,
+              "pottery: the data folder '" + locked.string() +
+                  "' cannot be written to: Permission denied (--data DIR chooses another)\n");
+    EXPECT_EQ(ended.out, "");
+}
+
+// Where a window would open (a display named, no --autoplay), nothing plays unseen: options
+// that mean nothing there are refused, and a display that cannot be reached is named.
+TEST_F(PotteryExecutable, WhereAWindowWouldOpenNothingPlaysUnseen) {
+    const std::string data = (folder_ / "data").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<std::string> wayland;
+        int exit_status;
+        std::string message;  // the start of what it prints on stderr
+    };
+    const Case cases[] = {
+        {"--pots without --autoplay",
+         {"--pots", "2", "--data", data},
+         std::nullopt,
+         2,
+         "pottery: --pots is for the game playing by itself: add --autoplay, or leave --pots out "
+         "to "
+         "play in the window\n\nUsage: pottery"},
+        {"--pots= without --autoplay",
+         {"--pots=3", "--data", data},
+         std::nullopt,
+         2,
+         "pottery: --pots is for the game playing by itself"},
+        {"an X display no server answers on",
+         {"--data", data},
+         std::nullopt,
+         1,
+         "pottery: cannot open a window on display :77 (x11 not available); --autoplay plays "
+         "without a window\n"},
+        {"and a Wayland display",
+         {"--data", data},
+         "pottery-none-0",
+         1,
+         "pottery: cannot open a window on display pottery-none-0 or :77 (wayland,x11 not "
+         "available); "
+         "--autoplay plays without a window\n"},
+    };
+    std::vector<std::unique_ptr<PotteryProcess>> running;
+    for (const Case& c : cases) {
+        Launch l = launch(c.args);
+        if (c.wayland) l.environment.emplace_back("WAYLAND_DISPLAY", c.wayland);
+        l.timeout_seconds = kRefusalSeconds;
+        running.push_back(std::make_unique<PotteryProcess>(l));
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Ended ended = running[i]->wait();
+        EXPECT_EQ(ended.exit_status, cases[i].exit_status) << ended.describe();
+        EXPECT_TRUE(contains(ended.err, cases[i].message)) << ended.describe();
+        EXPECT_FALSE(contains(ended.out, "Make a pot")) << "no window, seen or unseen";
+    }
+}
+
+// --- pictures that cannot be written ---
+
+std::vector<std::uint8_t> read(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+// Both runs name a display no server answers on: with --autoplay the game plays headless.
+TEST_F(PotteryExecutable, APotWhosePicturesCannotBeWrittenSaysWhyAndThePlayGoesOn) {
+    const fs::path blocked = folder_ / "blocked", limited = folder_ / "limited";
+    // A folder where pot 1's picture of the whole screen goes; pot 2's is free.
+    fs::create_directories(blocked / "pottery_pot_1.png");
+    Launch blocked_run = launch({"--autoplay", "--pots", "2", "--data", blocked.string()});
+    blocked_run.timeout_seconds = kPotSeconds;
+    // Every picture is larger than the file size limit; a kill by SIGXFSZ would end the run.
+    Launch limited_run = launch({"--autoplay", "--data", limited.string()});
+    limited_run.file_size_limit = 4096;
+    limited_run.timeout_seconds = kPotSeconds;
+    PotteryProcess blocked_process(blocked_run), limited_process(limited_run);
+
+    [&] {
+        SCOPED_TRACE("a folder in the way of pot 1's picture, two pots");
+        const Ended ended = blocked_process.wait();
+        ASSERT_EQ(ended.exit_status, 1) << ended.describe();
+        EXPECT_TRUE(contains(
+            ended.out, "[error] Pot 1: a picture was not written: Could not write the file '" +
+                           (blocked / "pottery_pot_1.png").string() + "': Is a directory\n"))
+            << ended.out;
+        EXPECT_FALSE(contains(
+            ended.out, "Picture of the whole screen: " + (blocked / "pottery_pot_1.png").string()));
+        EXPECT_TRUE(contains(ended.out, "Pot 1 done: "));
+        EXPECT_TRUE(contains(ended.out, "Picture of the whole screen: " +
+                                            (blocked / "pottery_pot_2.png").string() + "\n"));
+        EXPECT_TRUE(contains(ended.out, "Pot 2 done: "));
+        EXPECT_EQ(count(ended.out, "Took screenshot to: " + (blocked / "Screenshots").string()),
+                  2u);
+        EXPECT_EQ(count(ended.out, "[error]"), 1u) << ended.out;
+        EXPECT_EQ(ended.err, "pottery: the pictures of pot 1 were not all written\n");
+        EXPECT_TRUE(fs::is_empty(blocked / "pottery_pot_1.png"))
+            << "what was in the way is left alone";
+        ASSERT_TRUE(fs::is_regular_file(blocked / "pottery_pot_2.png"));
+        const auto picture = engine::Texture::decode_png(read(blocked / "pottery_pot_2.png"));
+        EXPECT_EQ(picture->width() * 16, picture->height() * 9) << "the whole phone-shaped screen";
+    }();
+    [&] {
+        SCOPED_TRACE("a file size limit below the pictures' size");
+        const Ended ended = limited_process.wait();
+        ASSERT_EQ(ended.exit_status, 1) << ended.describe();
+        EXPECT_TRUE(contains(
+            ended.out,
+            "[error] Pot 1: a picture was not written: The snapshot could not be written to " +
+                (limited / "Screenshots" / "screen_512x512_").string()))
+            << ended.out;
+        EXPECT_EQ(count(ended.out, ".png: File too large\n"), 1u) << ended.out;
+        EXPECT_TRUE(contains(
+            ended.out, "[error] Pot 1: a picture was not written: Could not write the file '" +
+                           (limited / "pottery_pot_1.png").string() + "': File too large\n"))
+            << ended.out;
+        EXPECT_FALSE(contains(ended.out, "Took screenshot to:"));
+        EXPECT_TRUE(contains(ended.out, "Pot 1 done: "));
+        EXPECT_EQ(ended.err, "pottery: the pictures of pot 1 were not all written\n");
+        EXPECT_EQ(names_in(limited), std::vector<std::string>{"Screenshots"})
+            << "no cut picture, no temporary";
+        EXPECT_TRUE(fs::is_empty(limited / "Screenshots"));
+    }();
+}
+
+}  // namespace
