@@ -30,7 +30,8 @@ std::uint64_t image_data_bytes(std::span<const std::uint8_t> bytes) {
     std::uint64_t at = 8;  // past the signature
     while (at + 8 <= bytes.size()) {
         const std::uint8_t* chunk = bytes.data() + at;
-        std::uint64_t present = std::min<std::uint64_t>(big_endian_32(chunk), bytes.size() - at - 8);
+        std::uint64_t present =
+            std::min<std::uint64_t>(big_endian_32(chunk), bytes.size() - at - 8);
         if (std::memcmp(chunk + 4, "IDAT", 4) == 0) total += present;
         if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
         at += 8 + present + 4;  // length and type, data, checksum

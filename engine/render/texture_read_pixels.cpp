@@ -22,7 +22,8 @@ void Texture::read_pixels(int x, int y, int w, int h, int dest_x, int dest_y) {
     std::vector<Color32> block(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     device.read_pixels(source, x, y, w, h, block.data());
     for (int row = 0; row < h; ++row) {
-        std::memcpy(&pixels_[index(dest_x, dest_y + row)], &block[static_cast<std::size_t>(row) * static_cast<std::size_t>(w)],
+        std::memcpy(&pixels_[index(dest_x, dest_y + row)],
+                    &block[static_cast<std::size_t>(row) * static_cast<std::size_t>(w)],
                     static_cast<std::size_t>(w) * sizeof(Color32));
     }
     ++version_;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -57,7 +57,8 @@ struct Sink {
 
 // A quiet tone of `frames` frames, the same in every channel.
 inline std::vector<float> tone_samples(int channels, int sample_rate, int frames) {
-    std::vector<float> samples(static_cast<std::size_t>(channels) * static_cast<std::size_t>(frames));
+    std::vector<float> samples(static_cast<std::size_t>(channels) *
+                               static_cast<std::size_t>(frames));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         double t = static_cast<double>(i / static_cast<std::size_t>(channels)) / sample_rate;
         samples[i] = static_cast<float>(0.25 * std::sin(2.0 * 3.14159265358979 * 440.0 * t));

@@ -18,10 +18,12 @@ namespace {
 
 std::filesystem::path g_root;
 
-void write(const std::string& fuzzer, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+void write(const std::string& fuzzer, const std::string& name,
+           const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(g_root / fuzzer);
     std::ofstream(g_root / fuzzer / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 void write(const std::string& fuzzer, const std::string& name, const std::string& text) {
@@ -49,7 +51,8 @@ void audio_seeds() {
     using namespace audio_files;
     constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     write("audio_clip", "wav_mono", tone_file(kWav16, 1, 8000, 200));
-    write("audio_clip", "wav_stereo_float", tone_file(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 8000, 100));
+    write("audio_clip", "wav_stereo_float",
+          tone_file(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 8000, 100));
     write("audio_clip", "wav_three_channels", tone_file(kWav16, 3, 8000, 50));
     write("audio_clip", "aiff_mono", tone_file(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 8000, 100));
     write("audio_clip", "flac_stereo", tone_file(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 8000, 300));
@@ -64,7 +67,8 @@ void json_seeds() {
     write("named_values", "arrays_nested_60000",
           "{\"v\":" + std::string(60000, '[') + std::string(60000, ']') + "}");
     std::string objects;
-    for (int i = 0; i < 20000; ++i) objects += "{\"v\":";
+    for (int i = 0; i < 20000; ++i)
+        objects += "{\"v\":";
     write("named_values", "objects_nested_20000", objects + "1" + std::string(20000, '}'));
 }
 

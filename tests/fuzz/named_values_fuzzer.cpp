@@ -27,7 +27,8 @@ void get_every_way(const engine::NamedValues& record, const std::string& name) {
     attempt([&] { (void)record.get_big_integer(name); });
     attempt([&] {
         engine::NamedValues inner = record.get_record(name);
-        for (const std::string& inner_name : inner.names()) (void)inner.contains(inner_name);
+        for (const std::string& inner_name : inner.names())
+            (void)inner.contains(inner_name);
     });
 }
 
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const engine::NamedValues copy = record;
     if (!(copy == record) || !(engine::NamedValues::from_json(record.to_json()) == record))
         std::abort();
-    for (const std::string& name : record.names()) get_every_way(record, name);
+    for (const std::string& name : record.names())
+        get_every_way(record, name);
     return 0;
 }

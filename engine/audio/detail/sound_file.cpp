@@ -18,9 +18,13 @@ constexpr std::size_t kChunkFrames = 16384;
 // buffer grows as the data really arrives.
 constexpr std::uintmax_t kTrustedSamplesPerByte = 32;
 
-sf_count_t size_of(const MemoryFile& file) { return static_cast<sf_count_t>(file.bytes.size()); }
+sf_count_t size_of(const MemoryFile& file) {
+    return static_cast<sf_count_t>(file.bytes.size());
+}
 
-std::string the_file(const std::string& file_name) { return "The file \"" + file_name + "\""; }
+std::string the_file(const std::string& file_name) {
+    return "The file \"" + file_name + "\"";
+}
 
 }  // namespace
 
@@ -70,9 +74,11 @@ std::vector<float> read_samples(SNDFILE* file, const SF_INFO& info, std::uintmax
         std::size_t wanted = start + frames * channels;
         // Doubling, but never past the limit: a long clip ends in one buffer of its size.
         if (wanted > samples.capacity())
-            samples.reserve(std::min(std::max(samples.capacity() * 2, wanted), max_samples + channels));
+            samples.reserve(
+                std::min(std::max(samples.capacity() * 2, wanted), max_samples + channels));
         samples.resize(wanted);
-        sf_count_t read = sf_readf_float(file, samples.data() + start, static_cast<sf_count_t>(frames));
+        sf_count_t read =
+            sf_readf_float(file, samples.data() + start, static_cast<sf_count_t>(frames));
         samples.resize(start + static_cast<std::size_t>(std::max<sf_count_t>(read, 0)) * channels);
         if (read <= 0) break;
         if (samples.size() > max_samples)

@@ -73,7 +73,8 @@ TEST_F(Audio, ClipsLoadFromSoundFilesAndRefuseOtherFiles) {
         AudioClip::load(text);
         FAIL();
     } catch (const FormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("notes.txt\" is not audio"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("notes.txt\" is not audio"), std::string::npos)
+            << e.what();
     }
     EXPECT_THROW(AudioClip::load((dir / "missing.ogg").string()), FormatError);
 }
@@ -93,7 +94,8 @@ TEST_F(Audio, AClipHoldsWhatTheDataHoldsWhateverItsHeaderClaims) {
         {"silence.wav", tone_file(kWav, 2, 8000, 0), 0, 2, 8000},
         {"claims 4e8 frames.flac", flac_claiming(400'000'000), kFlacFrames, 1, 8000},
         {"claims 2e9 frames.flac", flac_claiming(2'000'000'000), kFlacFrames, 1, 8000},
-        {"claims 2^36 - 1 frames.flac", flac_claiming((std::uint64_t{1} << 36) - 1), kFlacFrames, 1, 8000},
+        {"claims 2^36 - 1 frames.flac", flac_claiming((std::uint64_t{1} << 36) - 1), kFlacFrames, 1,
+         8000},
     };
     for (const Case& c : cases) {
         std::shared_ptr<AudioClip> clip;
@@ -116,7 +118,8 @@ TEST_F(Audio, AClipHoldsTheSameFromAFileAndFromItsBytes) {
     std::vector<std::uint8_t> bytes = flac_claiming(2'000'000'000);
     std::string path = (std::filesystem::path(h_.data_path()) / "claims.flac").string();
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     std::shared_ptr<AudioClip> from_file;
     EXPECT_LT(largest_allocation_during([&] { from_file = AudioClip::load(path); }), kMegabyte);
     auto from_memory = AudioClip::load_from_memory("claims.flac", bytes);
@@ -135,7 +138,12 @@ TEST_F(Audio, DamagedOrUnfitFilesRaiseFormatErrorNamingTheFile) {
     const Case cases[] = {
         {"notes.txt", {junk.begin(), junk.end()}, "The file \"notes.txt\" is not audio: "},
         {"nothing.wav", {}, "The file \"nothing.wav\" is not audio: "},
-        {"half a header.flac", [] { auto b = flac_claiming(100); b.resize(30); return b; }(),
+        {"half a header.flac",
+         [] {
+             auto b = flac_claiming(100);
+             b.resize(30);
+             return b;
+         }(),
          "The file \"half a header.flac\" is not audio: "},
         {"cut.ogg", cut_ogg(8000, 100), "The file \"cut.ogg\" holds no sound that can be read."},
         {"surround.wav", tone_file(kWav, 3, 8000, 100),
@@ -168,8 +176,9 @@ TEST(SoundFile, SamplesUpToTheLimitAreReadAndOneMoreIsRefused) {
             detail::SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &memory));
             ASSERT_NE(file, nullptr);
             if (limit >= samples) {
-                EXPECT_EQ(detail::read_samples(file.get(), info, bytes.size(), "long.flac", limit).size(),
-                          samples);
+                EXPECT_EQ(
+                    detail::read_samples(file.get(), info, bytes.size(), "long.flac", limit).size(),
+                    samples);
                 continue;
             }
             try {

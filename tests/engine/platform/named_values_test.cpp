@@ -137,7 +137,8 @@ TEST(NamedValuesJson, TextNestedPastTheLimitRaisesFormatError) {
         {std::string("{\"v\":") + std::string(100, '['), false},
     };
     for (const Case& c : cases) {
-        const std::string shown = c.text.substr(0, 40) + "... (" + std::to_string(c.text.size()) + " chars)";
+        const std::string shown =
+            c.text.substr(0, 40) + "... (" + std::to_string(c.text.size()) + " chars)";
         if (c.reads) {
             NamedValues record = NamedValues::from_json(c.text);
             EXPECT_EQ(NamedValues::from_json(record.to_json()), record) << shown;
@@ -160,7 +161,8 @@ TEST(NamedValuesAdd, ARecordNestedPastTheLimitRaises) {
         outer.add("v", deepest);
         deepest = outer;
     }
-    EXPECT_EQ(NamedValues::from_json(deepest.to_json()), deepest) << "the deepest record reads back";
+    EXPECT_EQ(NamedValues::from_json(deepest.to_json()), deepest)
+        << "the deepest record reads back";
     NamedValues one_more;
     try {
         one_more.add("v", deepest);

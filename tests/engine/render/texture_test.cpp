@@ -149,7 +149,8 @@ TEST(Texture, AHeaderClaimingMorePixelsThanTheDataHoldsIsRefusedAtOnce) {
         {"a 1-bit image of 4096 x 4096 claiming four times the side",
          png_files::claiming(png_files::zeros(4096, 4096, 1, PNG_COLOR_TYPE_GRAY), 16384, 16384),
          "16384 x 16384"},
-        {"a tenth of a 1024 x 1024 image", {honest.begin(), honest.begin() + honest.size() / 10},
+        {"a tenth of a 1024 x 1024 image",
+         {honest.begin(), honest.begin() + honest.size() / 10},
          "1024 x 1024"},
     };
     for (const Case& c : cases) {
@@ -161,9 +162,11 @@ TEST(Texture, AHeaderClaimingMorePixelsThanTheDataHoldsIsRefusedAtOnce) {
                 message = e.what();
             }
         });
-        EXPECT_EQ(message.substr(0, message.find(", more")), "The PNG image claims " + c.claim + " pixels")
+        EXPECT_EQ(message.substr(0, message.find(", more")),
+                  "The PNG image claims " + c.claim + " pixels")
             << c.what << ": " << message;
-        EXPECT_LT(largest, std::size_t{1} << 16) << c.what << ": memory for pixels that are not there";
+        EXPECT_LT(largest, std::size_t{1} << 16)
+            << c.what << ": memory for pixels that are not there";
     }
 }
 
@@ -177,7 +180,8 @@ TEST(Texture, HighlyCompressedPngsDecode) {
         Color32 colour;
     };
     const Case cases[] = {
-        {png_files::single_colour(4096, 4096, 0x3366CCFFu), 4096, 4096, Color32(0x33, 0x66, 0xCC, 0xFF)},
+        {png_files::single_colour(4096, 4096, 0x3366CCFFu), 4096, 4096,
+         Color32(0x33, 0x66, 0xCC, 0xFF)},
         {png_files::zeros(4096, 4096, 1, PNG_COLOR_TYPE_GRAY), 4096, 4096, black},
         {png_files::zeros(4096, 4096, 1, PNG_COLOR_TYPE_GRAY, 1), 4096, 4096, black},
         {png_files::zeros(2048, 2048, 16, PNG_COLOR_TYPE_RGB_ALPHA, 1), 2048, 2048, clear},
@@ -190,7 +194,8 @@ TEST(Texture, HighlyCompressedPngsDecode) {
         ASSERT_EQ(texture->width(), c.width);
         ASSERT_EQ(texture->height(), c.height);
         EXPECT_EQ(texture->get_pixel(0, 0), c.colour) << c.width << " x " << c.height;
-        EXPECT_EQ(texture->get_pixel(c.width - 1, c.height - 1), c.colour) << c.width << " x " << c.height;
+        EXPECT_EQ(texture->get_pixel(c.width - 1, c.height - 1), c.colour)
+            << c.width << " x " << c.height;
     }
 }
 
