@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/detail/sound_file.h"
 #include "engine/core/errors.h"
 #include "engine/math/mathf.h"
 
@@ -22,14 +25,28 @@ AudioClip::~AudioClip() {
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& path) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    detail::SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
     if (file == nullptr)
         throw FormatError("The file \"" + path + "\" is not audio: " + sf_strerror(nullptr));
-    std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));
+    std::error_code unknown;
+    std::uintmax_t byte_size = std::filesystem::file_size(path, unknown);
+    if (unknown) byte_size = 0;
+    std::vector<float> samples =
+        detail::read_samples(file.get(), info, byte_size, path, kMaxLoadedSamples);
     std::string name = path.substr(path.find_last_of('/') + 1);
+    return from_samples(std::move(name), std::move(samples), info.channels, info.samplerate);
+}
+
+std::shared_ptr<AudioClip> AudioClip::load_from_memory(std::string name,
+                                                       std::span<const std::uint8_t> bytes) {
+    detail::MemoryFile memory{bytes};
+    SF_VIRTUAL_IO io = detail::memory_file_io();
+    SF_INFO info{};
+    detail::SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    if (file == nullptr)
+        throw FormatError("The file \"" + name + "\" is not audio: " + sf_strerror(nullptr));
+    std::vector<float> samples =
+        detail::read_samples(file.get(), info, bytes.size(), name, kMaxLoadedSamples);
     return from_samples(std::move(name), std::move(samples), info.channels, info.samplerate);
 }
 

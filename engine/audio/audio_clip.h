@@ -3,7 +3,10 @@
 // AudioClip: a sound, loaded from a WAV, OGG or FLAC file (libsndfile) or made from samples
 // in code. Clips are shared by the sources that play them.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +15,18 @@ namespace engine {
 
 class AudioClip {
 public:
-    // FormatError for a file that is not audio (or cannot be read), naming the file.
+    // The most samples (frames times channels) a loaded clip holds: a quarter of a GiB as
+    // floats, over twelve minutes of 44.1 kHz stereo.
+    static constexpr std::size_t kMaxLoadedSamples = std::size_t{1} << 26;
+
+    // A clip named after the file. The clip is what the data holds up to its end (or up to
+    // damage in it), whatever length the file's header claims. FormatError naming the file
+    // for one that is not audio (or cannot be read), has more than two channels, holds more
+    // than kMaxLoadedSamples, or claims sound of which not a frame can be read.
     static std::shared_ptr<AudioClip> load(const std::string& path);
+    // The same from a file's bytes; `name` names the clip, and the file in messages.
+    static std::shared_ptr<AudioClip> load_from_memory(std::string name,
+                                                       std::span<const std::uint8_t> bytes);
     // Interleaved samples in [-1, 1]; ArgumentError for no channels, a rate of 0, or a
     // sample count that is not a whole number of frames.
     static std::shared_ptr<AudioClip> from_samples(std::string name, std::vector<float> samples,

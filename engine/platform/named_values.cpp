@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/core/errors.h"
 
@@ -41,6 +44,27 @@ std::string utf8(std::string_view text, const char* param) {
         throw ArgumentError("The text is not valid UTF-8.", param);
     }
     return out;
+}
+
+// Levels of nesting in `value`: 0 for a plain value, 1 for an object or array of plain
+// values. Walked with a list rather than by recursion, though a record never nests deeper
+// than kMaxDepth.
+int depth_of(const Json& value) {
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        auto [item, level] = pending.back();
+        pending.pop_back();
+        if (!item->is_structured()) continue;
+        deepest = std::max(deepest, level);
+        for (const Json& child : *item)
+            pending.emplace_back(&child, level + 1);
+    }
+    return deepest;
+}
+
+std::string too_deep_message() {
+    return "The record nests deeper than " + std::to_string(NamedValues::kMaxDepth) + " levels.";
 }
 
 }  // namespace
@@ -108,6 +132,7 @@ void NamedValues::add(std::string_view name, const BigInteger& value) {
 }
 void NamedValues::add(std::string_view name, const NamedValues& value) {
     Json copy = value.impl_ ? value.impl_->object : Json::object();
+    if (depth_of(copy) + 1 > kMaxDepth) throw ArgumentError(too_deep_message(), "value");
     insert(POTTERY_NAMED_VALUES_IMPL.object, name) = std::move(copy);
 }
 
@@ -187,7 +212,18 @@ std::string NamedValues::to_json() const {
 }
 
 NamedValues NamedValues::from_json(std::string_view json) {
-    Json parsed = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+    // The parser itself keeps its place without recursion, but a value it built deeper
+    // would be copied, compared and written by recursion: a hostile text of a few hundred
+    // kilobytes would overflow the stack. The depth it reports is that of the enclosing
+    // value, 0 for the record itself.
+    auto refuse_deep = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start ||
+             event == Json::parse_event_t::array_start) &&
+            depth >= kMaxDepth)
+            throw FormatError(too_deep_message());
+        return true;
+    };
+    Json parsed = Json::parse(json.begin(), json.end(), refuse_deep, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object())
         throw FormatError("The text is not a JSON object.");
     NamedValues out;

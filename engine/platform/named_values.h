@@ -23,6 +23,11 @@ namespace engine {
 
 class NamedValues {
 public:
+    // The most levels a record nests, itself the first: a nested record or a JSON array
+    // inside it is the second. Nothing deeper is built, so nothing deeper is copied,
+    // compared, written or destroyed.
+    static constexpr int kMaxDepth = 64;
+
     NamedValues();
     ~NamedValues();
     NamedValues(const NamedValues& other);
@@ -31,7 +36,8 @@ public:
     NamedValues& operator=(NamedValues&&) noexcept;
 
     // Each add raises DuplicateKeyError when the name is already in the record, and
-    // ArgumentError when the name or a text value is not valid UTF-8.
+    // ArgumentError when the name or a text value is not valid UTF-8, or when a nested
+    // record would take the record past kMaxDepth.
     void add(std::string_view name, std::int32_t value);
     void add(std::string_view name, std::int64_t value);
     void add(std::string_view name, double value);
@@ -58,7 +64,8 @@ public:
 
     // Compact JSON, names in the order added.
     std::string to_json() const;
-    // Raises FormatError for text that is not a JSON object.
+    // Raises FormatError for text that is not a JSON object, or nests deeper than kMaxDepth
+    // (found while reading, before a deeper value is built).
     static NamedValues from_json(std::string_view json);
 
     bool operator==(const NamedValues& other) const;

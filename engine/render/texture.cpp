@@ -2,18 +2,59 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "engine/core/errors.h"
-#include "engine/render/render_system.h"
-#include "engine/render/render_target.h"
 
 namespace engine {
 
 namespace {
+
 // The largest side the graphics devices we run on take.
 constexpr png_uint_32 kMaxPngSide = 16384;
+// Deflate spends at least two bits on a copy of 258 bytes, its longest, so one byte of it
+// inflates to at most 1032.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+std::uint32_t big_endian_32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// The compressed image data (the IDAT chunks) the file really holds, whatever lengths its
+// chunks claim past its end.
+std::uint64_t image_data_bytes(std::span<const std::uint8_t> bytes) {
+    std::uint64_t total = 0;
+    std::uint64_t at = 8;  // past the signature
+    while (at + 8 <= bytes.size()) {
+        const std::uint8_t* chunk = bytes.data() + at;
+        std::uint64_t present =
+            std::min<std::uint64_t>(big_endian_32(chunk), bytes.size() - at - 8);
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0) total += present;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
+        at += 8 + present + 4;  // length and type, data, checksum
+    }
+    return total;
+}
+
+// The bytes the pixels take at the file's own depth (1-bit grey packs eight to a byte): the
+// least the image data must inflate to, interlaced or not. The header, which libpng has
+// checked by now, is the first chunk.
+std::uint64_t packed_pixel_bytes(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* header = bytes.data() + 16;
+    std::uint64_t width = big_endian_32(header);
+    std::uint64_t height = big_endian_32(header + 4);
+    std::uint64_t bit_depth = header[8];
+    std::uint8_t colour_type = header[9];
+    std::uint64_t channels = colour_type == PNG_COLOR_TYPE_RGB          ? 3
+                             : colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                             : colour_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                                                                        : 1;  // grey, palette
+    return (width * height * channels * bit_depth + 7) / 8;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, bool mipmaps)
@@ -56,24 +97,6 @@ void Texture::fill(Color32 color) {
     ++version_;
 }
 
-void Texture::read_pixels(int x, int y, int w, int h, int dest_x, int dest_y) {
-    if (w < 1 || h < 1 || dest_x < 0 || dest_y < 0 || dest_x + w > width_ || dest_y + h > height_)
-        throw IndexError("The rectangle to read does not fit the texture.");
-    RenderTarget* source = RenderTarget::active();
-    GraphicsDevice& device = RenderSystem::get().device();
-    int source_width = source != nullptr ? source->width() : device.screen_width();
-    int source_height = source != nullptr ? source->height() : device.screen_height();
-    if (x < 0 || y < 0 || x + w > source_width || y + h > source_height)
-        throw IndexError("The rectangle to read lies outside the render target.");
-    std::vector<Color32> block(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    device.read_pixels(source, x, y, w, h, block.data());
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(&pixels_[index(dest_x, dest_y + row)], &block[static_cast<std::size_t>(row) * static_cast<std::size_t>(w)],
-                    static_cast<std::size_t>(w) * sizeof(Color32));
-    }
-    ++version_;
-}
-
 std::vector<std::uint8_t> Texture::encode_to_png() const {
     static_assert(sizeof(Color32) == 4, "pixels are packed RGBA bytes");
     png_image image;
@@ -107,6 +130,14 @@ std::shared_ptr<Texture> Texture::decode_png(std::span<const std::uint8_t> bytes
         png_image_free(&image);
         throw FormatError("The PNG image is " + std::to_string(image.width) + " x " +
                           std::to_string(image.height) + " pixels, more than a texture holds.");
+    }
+    // Nor may a header claim more pixels than the file's image data can inflate to.
+    std::uint64_t compressed = image_data_bytes(bytes);
+    if (packed_pixel_bytes(bytes) > compressed * kMaxDeflateRatio) {
+        png_image_free(&image);
+        throw FormatError("The PNG image claims " + std::to_string(image.width) + " x " +
+                          std::to_string(image.height) + " pixels, more than its " +
+                          std::to_string(compressed) + " bytes of image data hold.");
     }
     image.format = PNG_FORMAT_RGBA;
     std::shared_ptr<Texture> texture;

@@ -44,7 +44,9 @@ public:
     // PNG bytes, top row first as the format wants.
     std::vector<std::uint8_t> encode_to_png() const;
     // A texture from PNG bytes (any PNG colour type, converted to RGBA 8 bits);
-    // FormatError for bytes that are not a PNG image, or one over 16384 pixels a side.
+    // FormatError for bytes that are not a PNG image, one over 16384 pixels a side, or one
+    // whose header claims more pixels than its image data can inflate to (refused before a
+    // pixel is made).
     static std::shared_ptr<Texture> decode_png(std::span<const std::uint8_t> bytes);
 
     std::uint64_t version() const { return version_; }

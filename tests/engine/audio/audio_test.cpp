@@ -1,5 +1,7 @@
 // Clips and sources on OpenAL's loopback device, which the engine renders in step with the
-// frames: a source plays for its clip's length of engine time, whatever the machine.
+// frames: a source plays for its clip's length of engine time, whatever the machine. Clips
+// from files hold what the data holds, whatever the header claims, and damaged files raise
+// FormatError naming the file.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -10,11 +12,26 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/detail/sound_file.h"
+#include "engine/core/errors.h"
+#include "engine/testing/allocation_watch.h"
 #include "engine/testing/harness.h"
+#include "tests/fuzz/audio_files.h"
 
 namespace {
 
 using namespace engine;
+using audio_files::cut_ogg;
+using audio_files::flac_claiming;
+using audio_files::kFlacFrames;
+using audio_files::tone_file;
+using engine::testing::largest_allocation_during;
+
+constexpr int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+constexpr int kFlac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+// More than these small files' samples, far less than any header here claims.
+constexpr std::size_t kMegabyte = std::size_t{1} << 20;
 
 class Audio : public ::testing::Test {
 protected:
@@ -56,9 +73,124 @@ TEST_F(Audio, ClipsLoadFromSoundFilesAndRefuseOtherFiles) {
         AudioClip::load(text);
         FAIL();
     } catch (const FormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("notes.txt\" is not audio"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("notes.txt\" is not audio"), std::string::npos)
+            << e.what();
     }
     EXPECT_THROW(AudioClip::load((dir / "missing.ogg").string()), FormatError);
+}
+
+TEST_F(Audio, AClipHoldsWhatTheDataHoldsWhateverItsHeaderClaims) {
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        std::size_t frames;
+        int channels;
+        int sample_rate;
+    };
+    const Case cases[] = {
+        {"tone.wav", tone_file(kWav, 1, 8000, 4000), 4000, 1, 8000},
+        {"tone.flac", tone_file(kFlac, 2, 22050, 5000), 5000, 2, 22050},
+        {"tone.ogg", tone_file(kOgg, 1, 8000, 8000), 8000, 1, 8000},
+        {"silence.wav", tone_file(kWav, 2, 8000, 0), 0, 2, 8000},
+        {"claims 4e8 frames.flac", flac_claiming(400'000'000), kFlacFrames, 1, 8000},
+        {"claims 2e9 frames.flac", flac_claiming(2'000'000'000), kFlacFrames, 1, 8000},
+        {"claims 2^36 - 1 frames.flac", flac_claiming((std::uint64_t{1} << 36) - 1), kFlacFrames, 1,
+         8000},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<AudioClip> clip;
+        std::size_t largest =
+            largest_allocation_during([&] { clip = AudioClip::load_from_memory(c.name, c.bytes); });
+        EXPECT_EQ(clip->name(), c.name);
+        EXPECT_EQ(clip->frames(), c.frames) << c.name;
+        EXPECT_EQ(clip->channels(), c.channels) << c.name;
+        EXPECT_EQ(clip->sample_rate(), c.sample_rate) << c.name;
+        EXPECT_LT(largest, kMegabyte) << c.name << ": memory for frames that are not there";
+    }
+
+    // Cut short, an Ogg file no longer knows its length: the clip is the pages before the cut.
+    auto cut = AudioClip::load_from_memory("cut.ogg", cut_ogg(80000, 1000));
+    EXPECT_GT(cut->frames(), 8000u);
+    EXPECT_LT(cut->frames(), 80000u);
+}
+
+TEST_F(Audio, AClipHoldsTheSameFromAFileAndFromItsBytes) {
+    std::vector<std::uint8_t> bytes = flac_claiming(2'000'000'000);
+    std::string path = (std::filesystem::path(h_.data_path()) / "claims.flac").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::shared_ptr<AudioClip> from_file;
+    EXPECT_LT(largest_allocation_during([&] { from_file = AudioClip::load(path); }), kMegabyte);
+    auto from_memory = AudioClip::load_from_memory("claims.flac", bytes);
+    EXPECT_EQ(from_file->name(), "claims.flac");
+    EXPECT_EQ(from_file->frames(), kFlacFrames);
+    EXPECT_EQ(from_file->frames(), from_memory->frames());
+}
+
+TEST_F(Audio, DamagedOrUnfitFilesRaiseFormatErrorNamingTheFile) {
+    const std::string junk = "not a sound";
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        std::string message;  // the start of it, where libsndfile says the rest
+    };
+    const Case cases[] = {
+        {"notes.txt", {junk.begin(), junk.end()}, "The file \"notes.txt\" is not audio: "},
+        {"nothing.wav", {}, "The file \"nothing.wav\" is not audio: "},
+        {"half a header.flac",
+         [] {
+             auto b = flac_claiming(100);
+             b.resize(30);
+             return b;
+         }(),
+         "The file \"half a header.flac\" is not audio: "},
+        {"cut.ogg", cut_ogg(8000, 100), "The file \"cut.ogg\" holds no sound that can be read."},
+        {"surround.wav", tone_file(kWav, 3, 8000, 100),
+         "The file \"surround.wav\" has 3 channels; a clip has one or two."},
+        {"surround.flac", tone_file(kFlac, 6, 8000, 100),
+         "The file \"surround.flac\" has 6 channels; a clip has one or two."},
+    };
+    for (const Case& c : cases) {
+        try {
+            AudioClip::load_from_memory(c.name, c.bytes);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
+}
+
+// The limit, tried on a small one: a clip of exactly the most samples loads, one more does
+// not, and a stereo frame counts two.
+TEST(SoundFile, SamplesUpToTheLimitAreReadAndOneMoreIsRefused) {
+    for (int channels : {1, 2}) {
+        std::vector<std::uint8_t> bytes = tone_file(kFlac, channels, 8000, 3200);
+        const std::size_t samples = 3200 * static_cast<std::size_t>(channels);
+        for (std::size_t limit : {samples, samples + 1, samples - 1}) {
+            detail::MemoryFile memory{bytes};
+            SF_VIRTUAL_IO io = detail::memory_file_io();
+            SF_INFO info{};
+            detail::SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+            ASSERT_NE(file, nullptr);
+            if (limit >= samples) {
+                EXPECT_EQ(
+                    detail::read_samples(file.get(), info, bytes.size(), "long.flac", limit).size(),
+                    samples);
+                continue;
+            }
+            try {
+                detail::read_samples(file.get(), info, bytes.size(), "long.flac", limit);
+                ADD_FAILURE() << channels << " channels read past the limit";
+            } catch (const FormatError& e) {
+                EXPECT_EQ(std::string(e.what()), "The file \"long.flac\" holds more than " +
+                                                     std::to_string(limit) +
+                                                     " samples, more than a clip holds.");
+            }
+        }
+    }
 }
 
 TEST_F(Audio, AOneShotPlaysForItsLengthOfEngineTimeAndALoopGoesOn) {

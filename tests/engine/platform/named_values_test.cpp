@@ -101,6 +101,83 @@ TEST(NamedValuesJson, TextThatIsNotAnObjectRaises) {
         EXPECT_THROW(NamedValues::from_json(text), FormatError) << text;
 }
 
+// A record whose value "v" nests `levels - 1` arrays, or objects that hold the next under
+// "v": `levels` in all (at least 2), the innermost empty.
+std::string nested(int levels, char open) {
+    const auto inner = static_cast<std::size_t>(levels - 2);
+    const char close = open == '[' ? ']' : '}';
+    std::string text = R"({"v":)";
+    for (std::size_t i = 0; i < inner; ++i)
+        text += open == '[' ? "[" : R"({"v":)";
+    text += {open, close};
+    text.append(inner, close);
+    return text + "}";
+}
+
+TEST(NamedValuesJson, TextNestedPastTheLimitRaisesFormatError) {
+    ASSERT_EQ(nested(3, '['), R"({"v":[[]]})");
+    ASSERT_EQ(nested(3, '{'), R"({"v":{"v":{}}})");
+    const int limit = NamedValues::kMaxDepth;
+    struct Case {
+        std::string text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {nested(limit, '['), true},
+        {nested(limit, '{'), true},
+        {nested(limit + 1, '['), false},
+        {nested(limit + 1, '{'), false},
+        // 120 KB that a reader building values by recursion dies of.
+        {nested(60'000, '['), false},
+        {nested(60'000, '{'), false},
+        // Deep in one value, shallow in the others.
+        {R"({"a":1,"b":[[[[]]]],"c":)" + nested(limit - 1, '[') + "}", true},
+        {R"({"a":1,"b":[[[[]]]],"c":)" + nested(limit, '[') + "}", false},
+        // Cut short past the limit: too deep is found first.
+        {std::string("{\"v\":") + std::string(100, '['), false},
+    };
+    for (const Case& c : cases) {
+        const std::string shown =
+            c.text.substr(0, 40) + "... (" + std::to_string(c.text.size()) + " chars)";
+        if (c.reads) {
+            NamedValues record = NamedValues::from_json(c.text);
+            EXPECT_EQ(NamedValues::from_json(record.to_json()), record) << shown;
+            continue;
+        }
+        try {
+            NamedValues::from_json(c.text);
+            ADD_FAILURE() << shown << " was read";
+        } catch (const FormatError& e) {
+            EXPECT_STREQ(e.what(), "The record nests deeper than 64 levels.") << shown;
+        }
+    }
+}
+
+TEST(NamedValuesAdd, ARecordNestedPastTheLimitRaises) {
+    NamedValues deepest;  // built from the inside out, one level at a time
+    deepest.add("leaf", 1);
+    for (int levels = 2; levels <= NamedValues::kMaxDepth; ++levels) {
+        NamedValues outer;
+        outer.add("v", deepest);
+        deepest = outer;
+    }
+    EXPECT_EQ(NamedValues::from_json(deepest.to_json()), deepest)
+        << "the deepest record reads back";
+    NamedValues one_more;
+    try {
+        one_more.add("v", deepest);
+        FAIL() << "a record nested one level past the limit";
+    } catch (const ArgumentError& e) {
+        EXPECT_STREQ(e.what(), "The record nests deeper than 64 levels.");
+        EXPECT_EQ(e.param_name(), "value");
+    }
+    EXPECT_FALSE(one_more.contains("v"));
+
+    // Arrays count as levels too: read from text, they nest a record as deep.
+    NamedValues arrays = NamedValues::from_json(nested(NamedValues::kMaxDepth, '['));
+    EXPECT_THROW(one_more.add("v", arrays), ArgumentError);
+}
+
 TEST(NamedValuesAdd, ARepeatedNameRaisesWhateverTheType) {
     NamedValues record;
     record.add("Score", 1);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -15,8 +14,10 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/testing/allocation_watch.h"
 #include "engine/testing/harness.h"
 #include "render_test_support.h"
+#include "tests/fuzz/png_files.h"
 
 namespace engine {
 namespace {
@@ -55,22 +56,6 @@ std::vector<Color32> png_rows_top_first(const std::vector<std::uint8_t>& bytes, 
     std::vector<Color32> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     EXPECT_TRUE(png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr));
     return rows;
-}
-
-std::vector<std::uint8_t> png_from_rows_top_first(int width, int height, png_uint_32 format,
-                                                  const std::vector<std::uint8_t>& rows) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = format;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rows.data(), 0, nullptr));
-    std::vector<std::uint8_t> bytes(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rows.data(), 0, nullptr));
-    bytes.resize(size);
-    return bytes;
 }
 
 TEST(Texture, PixelsOutsideTheImageRaiseIndexError) {
@@ -115,7 +100,7 @@ TEST(Texture, ThePngsTopRowIsTheTexturesLastRow) {
 
     // And reading: a grey PNG whose top row is white and bottom row black.
     std::vector<std::uint8_t> grey = {255, 255, 128, 128, 0, 0};
-    auto decoded = Texture::decode_png(png_from_rows_top_first(2, 3, PNG_FORMAT_GRAY, grey));
+    auto decoded = Texture::decode_png(png_files::encode(2, 3, PNG_FORMAT_GRAY, grey.data()));
     EXPECT_EQ(decoded->get_pixel(1, 2), Color32(255, 255, 255, 255));
     EXPECT_EQ(decoded->get_pixel(0, 1), Color32(128, 128, 128, 255));
     EXPECT_EQ(decoded->get_pixel(0, 0), Color32(0, 0, 0, 255));
@@ -123,15 +108,7 @@ TEST(Texture, ThePngsTopRowIsTheTexturesLastRow) {
 
 // A 2 x 2 PNG whose header, checksum and all, claims width x height.
 std::vector<std::uint8_t> png_claiming(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> bytes = numbered(2, 2).encode_to_png();
-    for (int i = 0; i < 4; ++i) {
-        bytes[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
-        bytes[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
-    }
-    auto crc = static_cast<std::uint32_t>(crc32(0, bytes.data() + 12, 17));  // type and data
-    for (int i = 0; i < 4; ++i)
-        bytes[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
-    return bytes;
+    return png_files::claiming(numbered(2, 2).encode_to_png(), width, height);
 }
 
 TEST(Texture, DecodingBytesThatAreNoPngRaisesFormatError) {
@@ -155,6 +132,71 @@ TEST(Texture, DecodingBytesThatAreNoPngRaisesFormatError) {
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_THROW(Texture::decode_png(cases[i]), FormatError) << "case " << i;
     EXPECT_EQ(Texture::decode_png(png_claiming(2, 2))->width(), 2) << "a true header decodes";
+}
+
+// The pixels a PNG's image data can inflate to are bounded by its size, deflate packing at
+// most 1032 bytes into one; a header claiming more is refused before a pixel is made.
+TEST(Texture, AHeaderClaimingMorePixelsThanTheDataHoldsIsRefusedAtOnce) {
+    std::vector<std::uint8_t> honest = png_files::single_colour(1024, 1024);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string claim;
+    };
+    const Case cases[] = {
+        {"one pixel's 70 bytes", png_files::tiny_claiming(16384, 16384), "16384 x 16384"},
+        {"one pixel's 70 bytes, a smaller claim", png_files::tiny_claiming(300, 200), "300 x 200"},
+        {"a 1-bit image of 4096 x 4096 claiming four times the side",
+         png_files::claiming(png_files::zeros(4096, 4096, 1, PNG_COLOR_TYPE_GRAY), 16384, 16384),
+         "16384 x 16384"},
+        {"a tenth of a 1024 x 1024 image",
+         {honest.begin(), honest.begin() + honest.size() / 10},
+         "1024 x 1024"},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        std::size_t largest = engine::testing::largest_allocation_during([&] {
+            try {
+                Texture::decode_png(c.bytes);
+            } catch (const FormatError& e) {
+                message = e.what();
+            }
+        });
+        EXPECT_EQ(message.substr(0, message.find(", more")),
+                  "The PNG image claims " + c.claim + " pixels")
+            << c.what << ": " << message;
+        EXPECT_LT(largest, std::size_t{1} << 16)
+            << c.what << ": memory for pixels that are not there";
+    }
+}
+
+// Images of zeros compress about as far as deflate goes, so they test the bound's edge:
+// every one decodes, interlaced or not, at every depth.
+TEST(Texture, HighlyCompressedPngsDecode) {
+    const Color32 black(0, 0, 0, 255), clear(0, 0, 0, 0), first_entry(10, 20, 30, 255);
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        int width, height;
+        Color32 colour;
+    };
+    const Case cases[] = {
+        {png_files::single_colour(4096, 4096, 0x3366CCFFu), 4096, 4096,
+         Color32(0x33, 0x66, 0xCC, 0xFF)},
+        {png_files::zeros(4096, 4096, 1, PNG_COLOR_TYPE_GRAY), 4096, 4096, black},
+        {png_files::zeros(4096, 4096, 1, PNG_COLOR_TYPE_GRAY, 1), 4096, 4096, black},
+        {png_files::zeros(2048, 2048, 16, PNG_COLOR_TYPE_RGB_ALPHA, 1), 2048, 2048, clear},
+        {png_files::zeros(16384, 16, 2, PNG_COLOR_TYPE_PALETTE), 16384, 16, first_entry},
+        {png_files::zeros(1, 16384, 8, PNG_COLOR_TYPE_GRAY_ALPHA, 1), 1, 16384, clear},
+        {png_files::zeros(3, 5, 16, PNG_COLOR_TYPE_RGB, 1), 3, 5, black},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<Texture> texture = Texture::decode_png(c.bytes);
+        ASSERT_EQ(texture->width(), c.width);
+        ASSERT_EQ(texture->height(), c.height);
+        EXPECT_EQ(texture->get_pixel(0, 0), c.colour) << c.width << " x " << c.height;
+        EXPECT_EQ(texture->get_pixel(c.width - 1, c.height - 1), c.colour)
+            << c.width << " x " << c.height;
+    }
 }
 
 // Cleared to a colour with no byte in common with its neighbours, every pixel of the target
