@@ -59,7 +59,7 @@ struct CallRecord {
 
 thread_local CallRecord record;
 
-void note(void* address, std::size_t size) {
+inline void note(void* address, std::size_t size) {
     if (!record.active) return;
     if (record.count == CallRecord::kCapacity) {
         record.overflowed = true;
@@ -68,7 +68,7 @@ void note(void* address, std::size_t size) {
     record.blocks[record.count++] = {address, size};
 }
 
-void forget(void* address) {
+inline void forget(void* address) {
     if (!record.active) return;
     for (int i = record.count - 1; i >= 0; --i) {
         if (record.blocks[i].address == address) {
@@ -78,15 +78,19 @@ void forget(void* address) {
     }
 }
 
-void fail_when_asked() {
-    if (record.failure_countdown < 0) return;
-    if (record.failure_countdown-- == 0) throw std::bad_alloc();
+[[noreturn, gnu::cold, gnu::noinline]] void out_of_memory() { throw std::bad_alloc(); }
+
+inline void fail_when_asked() {
+    if (record.failure_countdown < 0) [[likely]]
+        return;
+    if (record.failure_countdown-- == 0) out_of_memory();
 }
 
 void* allocate(std::size_t size) {
     fail_when_asked();
     void* address = std::malloc(size);
-    if (address == nullptr) throw std::bad_alloc();
+    if (address == nullptr) [[unlikely]]
+        out_of_memory();
     record.bytes_held += static_cast<std::int64_t>(size);
     note(address, size);
     return address;
@@ -95,7 +99,8 @@ void* allocate(std::size_t size) {
 void* reallocate(void* old, std::size_t old_size, std::size_t new_size) {
     fail_when_asked();
     void* address = std::realloc(old, new_size);
-    if (address == nullptr) throw std::bad_alloc();  // the old block is still whole
+    if (address == nullptr) [[unlikely]]
+        out_of_memory();  // the old block is still whole
     record.bytes_held += static_cast<std::int64_t>(new_size) - static_cast<std::int64_t>(old_size);
     forget(old);
     note(address, new_size);
@@ -142,30 +147,48 @@ void guarded(std::initializer_list<mpz_ptr> targets, Call&& call) {
 
 mpz_srcptr z(const BigInteger& value) { return value.mpz().get_mpz_t(); }
 
+}  // namespace
+
+struct BigIntegerAccess {
+    static mpz_ptr of(BigInteger& value) { return value.value_.get_mpz_t(); }
+};
+
+namespace {
+
 // A fresh number written by one guarded GMP call.
 template <typename Write>
 BigInteger made_by(Write&& write) {
-    mpz_class out;
-    guarded({out.get_mpz_t()}, [&] { write(out.get_mpz_t()); });
-    return BigInteger(std::move(out));
+    BigInteger out;
+    mpz_ptr target = BigIntegerAccess::of(out);
+    guarded({target}, [&] { write(target); });
+    return out;
 }
 
-// GMP aborts when a number would need more limbs than its int size field counts.
-void require_limbs(long double limbs) {
-    if (limbs > static_cast<long double>(std::numeric_limits<int>::max()))
-        throw OverflowError("The result would have more than " + std::to_string(BigInteger::kMaxBits) +
-                            " bits, the most a big integer can hold.");
+[[noreturn, gnu::cold, gnu::noinline]] void refuse_size() {
+    throw OverflowError("The result would have more than " + std::to_string(BigInteger::kMaxBits) +
+                        " bits, the most a big integer can hold.");
 }
 
-long double limbs_of(const BigInteger& value) { return static_cast<long double>(mpz_size(z(value))); }
-
-constexpr long double kLimbsPerDecimalDigit = 3.32192809488736234787L / 64;
-
-void require_nonzero(const BigInteger& divisor) {
-    if (divisor.is_zero()) throw DivisionByZeroError("Attempted to divide by zero.");
+// GMP aborts when a number would need more limbs than its int size field counts. Estimates
+// in double are exact far past that.
+inline void require_limbs(double limbs) {
+    if (limbs > static_cast<double>(std::numeric_limits<int>::max())) refuse_size();
 }
 
-const std::array<BigInteger, BigInteger::kKeptPowersOfTen>& kept_powers() {
+inline double limbs_of(const BigInteger& value) { return static_cast<double>(mpz_size(z(value))); }
+
+constexpr double kLimbsPerDecimalDigit = 3.3219280948873623 / 64;
+
+[[noreturn, gnu::cold, gnu::noinline]] void refuse_zero_divisor() {
+    throw DivisionByZeroError("Attempted to divide by zero.");
+}
+
+inline void require_nonzero(const BigInteger& divisor) {
+    if (divisor.is_zero()) [[unlikely]]
+        refuse_zero_divisor();
+}
+
+inline const std::array<BigInteger, BigInteger::kKeptPowersOfTen>& kept_powers() {
     static const std::array<BigInteger, BigInteger::kKeptPowersOfTen> table = [] {
         std::array<BigInteger, BigInteger::kKeptPowersOfTen> out;
         out[0] = BigInteger(1);
@@ -177,7 +200,7 @@ const std::array<BigInteger, BigInteger::kKeptPowersOfTen>& kept_powers() {
 }
 
 BigInteger power_of(unsigned long base, std::uint64_t n) {
-    require_limbs(static_cast<long double>(n) * std::log2(static_cast<long double>(base)) / 64 + 2);
+    require_limbs(static_cast<double>(n) * std::log2(static_cast<double>(base)) / 64 + 2);
     return made_by([&](mpz_ptr out) { mpz_ui_pow_ui(out, base, static_cast<unsigned long>(n)); });
 }
 
@@ -215,7 +238,7 @@ BigInteger BigInteger::pow10(int n) {
 BigInteger BigInteger::pow(const BigInteger& base, unsigned long exponent) {
     // GMP's own estimate of the result, which it would abort on.
     std::size_t bits = base.bit_length();
-    if (bits > 1) require_limbs(static_cast<long double>(bits) * static_cast<long double>(exponent) / 64 + 5);
+    if (bits > 1) require_limbs(static_cast<double>(bits) * static_cast<double>(exponent) / 64 + 5);
     return made_by([&](mpz_ptr out) { mpz_pow_ui(out, z(base), exponent); });
 }
 
@@ -260,11 +283,11 @@ BigInteger operator%(const BigInteger& a, const BigInteger& b) {
 void BigInteger::divide(const BigInteger& a, const BigInteger& b, BigInteger& quotient,
                         BigInteger& remainder) {
     require_nonzero(b);
-    mpz_class q, r;  // fresh: the caller's may be the operands
-    guarded({q.get_mpz_t(), r.get_mpz_t()},
-            [&] { mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), z(a), z(b)); });
-    quotient = BigInteger(std::move(q));
-    remainder = BigInteger(std::move(r));
+    BigInteger q, r;  // fresh: the caller's may be the operands
+    mpz_ptr qp = BigIntegerAccess::of(q), rp = BigIntegerAccess::of(r);
+    guarded({qp, rp}, [&] { mpz_tdiv_qr(qp, rp, z(a), z(b)); });
+    quotient = std::move(q);
+    remainder = std::move(r);
 }
 
 bool BigInteger::divide_truncated(const BigInteger& a, const BigInteger& b, BigInteger& quotient) {
@@ -301,7 +324,7 @@ BigInteger& BigInteger::operator*=(const BigInteger& b) {
 }
 
 BigInteger BigInteger::operator<<(unsigned long bits) const {
-    require_limbs(limbs_of(*this) + static_cast<long double>(bits) / 64 + 1);
+    require_limbs(limbs_of(*this) + static_cast<double>(bits) / 64 + 1);
     return made_by([&](mpz_ptr out) { mpz_mul_2exp(out, z(*this), bits); });
 }
 
@@ -312,7 +335,7 @@ BigInteger BigInteger::operator>>(unsigned long bits) const {
 BigInteger BigInteger::times_pow10(std::uint64_t n) const {
     if (n == 0 || is_zero()) return *this;
     if (n < static_cast<std::uint64_t>(kKeptPowersOfTen)) return *this * kept_powers()[n];
-    require_limbs(limbs_of(*this) + static_cast<long double>(n) * kLimbsPerDecimalDigit + 2);
+    require_limbs(limbs_of(*this) + static_cast<double>(n) * kLimbsPerDecimalDigit + 2);
     // x 10^n = (x 5^n) 2^n, and 5^n is a third shorter than 10^n.
     return (*this * power_of(5, n)) << static_cast<unsigned long>(n);
 }

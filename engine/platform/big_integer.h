@@ -120,6 +120,8 @@ public:
     const mpz_class& mpz() const { return value_; }
 
 private:
+    friend struct BigIntegerAccess;  // big_integer.cpp writes results in place
+
     mpz_class value_;
 };
 
