@@ -68,14 +68,17 @@ inline void note(void* address, std::size_t size) {
     record.blocks[record.count++] = {address, size};
 }
 
-inline void forget(void* address) {
-    if (!record.active) return;
-    for (int i = record.count - 1; i >= 0; --i) {
-        if (record.blocks[i].address == address) {
-            record.blocks[i] = record.blocks[--record.count];
-            return;
-        }
-    }
+// Where the record holds `address`, or -1.
+inline int noted_at(const void* address) {
+    if (!record.active) return -1;
+    for (int i = record.count - 1; i >= 0; --i)
+        if (record.blocks[i].address == address) return i;
+    return -1;
+}
+
+inline void forget(const void* address) {
+    int i = noted_at(address);
+    if (i >= 0) record.blocks[i] = record.blocks[--record.count];
 }
 
 [[noreturn, gnu::cold, gnu::noinline]] void out_of_memory() { throw std::bad_alloc(); }
@@ -98,12 +101,15 @@ void* allocate(std::size_t size) {
 
 void* reallocate(void* old, std::size_t old_size, std::size_t new_size) {
     fail_when_asked();
+    int noted = noted_at(old);  // looked up first: after realloc the old address is gone
     void* address = std::realloc(old, new_size);
     if (address == nullptr) [[unlikely]]
         out_of_memory();  // the old block is still whole
     record.bytes_held += static_cast<std::int64_t>(new_size) - static_cast<std::int64_t>(old_size);
-    forget(old);
-    note(address, new_size);
+    if (noted >= 0)
+        record.blocks[noted] = {address, new_size};
+    else
+        note(address, new_size);
     return address;
 }
 

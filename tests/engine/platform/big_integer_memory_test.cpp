@@ -139,6 +139,7 @@ TEST(BigIntegerMemory, MultiplicationFailsMidwayAsCleanlyAsAtTheStart) {
     EXPECT_GE(failures, 2) << "the product's scratch came from the stack; make the operands larger";
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Bytes of address space the process has mapped now.
 std::uint64_t address_space_in_use() {
     std::ifstream statm("/proc/self/statm");
@@ -146,6 +147,7 @@ std::uint64_t address_space_in_use() {
     statm >> pages;
     return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
+#endif
 
 // In a child process under a limit of 256 MiB more memory than it has: each case asks for
 // far more. Exits with 0 when each raised std::bad_alloc and big numbers still work after.
