@@ -1,6 +1,8 @@
 // The exact decimal against GMP doing the same work raw: division to 100 places and
 // multiplication at 100 and 10,000 digits, and parsing and printing 100,000 digits. The
-// distance between each pair is what BigDecimal adds on top of its mantissa.
+// distance between each pair is what BigDecimal adds on top of its mantissa. And the large
+// number's normalisation: an integer of 100,000 or 1,000,000 digits read as a LargeNumber,
+// brought between 1 and 1000 by a third as many steps of a thousand.
 //
 // Operands are made from a fixed seed. When NUMBERS_OPERANDS names a folder they are read
 // from it instead, so that other implementations can be timed on the very same numbers
@@ -25,6 +27,7 @@
 #include "engine/platform/big_integer.h"
 #include "engine/platform/culture.h"
 #include "numbers/big_decimal.h"
+#include "numbers/large_number.h"
 
 namespace {
 
@@ -170,6 +173,25 @@ void BM_GmpGetStr(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GmpGetStr)->Unit(benchmark::kMicrosecond);
+
+// An integer of `digits` random digits, made once (the large number has no peers to share
+// operand files with).
+const std::string& long_integer(int digits) {
+    static std::map<int, std::string> kept;
+    auto it = kept.find(digits);
+    if (it != kept.end()) return it->second;
+    std::mt19937_64 rng(0x1a5e0000u + static_cast<unsigned>(digits));
+    return kept.emplace(digits, random_number(rng, digits, 0)).first->second;
+}
+
+void BM_LargeNumberParse(benchmark::State& state) {
+    const std::string& text = long_integer(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Patterns::LargeNumber value(text);
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_LargeNumberParse)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,17 @@
 #include "numbers/big_decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <string>
 
 #include "engine/platform/culture.h"
+#include "numbers/detail/growth_limit.h"
 
 namespace Patterns {
 
@@ -16,14 +21,8 @@ namespace {
 
 constexpr int kDivisionPlaces = 100;
 constexpr int kDoubleMaxScale = 308;
-
-// Two operands trimmed of trailing zero places and scaled to whole numbers in the same
-// ratio: n / d equals dividend / divisor, and k is the number of places the scaling took.
-struct WholeRatio {
-    BigInteger n;
-    BigInteger d;
-    std::int32_t k;
-};
+// Past this many places the remainder's power of ten is taken modulo the divisor.
+constexpr std::int64_t kDirectRemainderScale = 1024;
 
 const BigInteger& double_max() {  // the largest double as an exact integer
     static const BigInteger value = BigInteger((std::uint64_t{1} << 53) - 1) << 971;
@@ -39,6 +38,35 @@ const BigInteger& decimal_max() {  // 2^96 - 1
 
 bool safe_for_decimal(const BigInteger& value) { return value.abs() <= decimal_max(); }
 
+double digits_of(const BigInteger& value) { return static_cast<double>(value.decimal_digits_bound()); }
+
+// The order of |a| 10^-ca and |b| 10^-cb. A value lies in [10^(order - 2), 10^order) with
+// order = the digit bound - count, so orders two apart decide it at once; otherwise the
+// counts differ by no more than the digits, and scaling one to the other costs no more
+// than the operands themselves.
+int compare_magnitudes(const BigInteger& a, std::int64_t ca, const BigInteger& b, std::int64_t cb) {
+    if (a.is_zero() || b.is_zero()) return a.is_zero() ? (b.is_zero() ? 0 : -1) : 1;
+    std::int64_t oa = static_cast<std::int64_t>(a.decimal_digits_bound()) - ca;
+    std::int64_t ob = static_cast<std::int64_t>(b.decimal_digits_bound()) - cb;
+    if (oa - ob >= 2) return 1;
+    if (ob - oa >= 2) return -1;
+    if (ca == cb) return BigInteger::compare_abs(a, b);
+    if (ca < cb) return BigInteger::compare_abs(a.times_pow10(static_cast<std::uint64_t>(cb - ca)), b);
+    return BigInteger::compare_abs(a, b.times_pow10(static_cast<std::uint64_t>(ca - cb)));
+}
+
+// `value` at `decimals` places (no fewer than it has), within the growth limit set by the
+// longest operand of the operation, `operand_digits()`.
+template <typename Digits>
+BigInteger scaled_to(const BigInteger& value, std::int32_t count, std::int32_t decimals,
+                     Digits&& operand_digits) {
+    if (count >= decimals) return value;
+    auto places = static_cast<std::uint64_t>(static_cast<std::int64_t>(decimals) - count);
+    if (static_cast<double>(places) > detail::kMaxGrowthDigits && !value.is_zero())  // else within it
+        detail::require_growth_within_limit(digits_of(value) + static_cast<double>(places), operand_digits());
+    return value.times_pow10(places);
+}
+
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Code points in UTF-8 text.
@@ -48,6 +76,18 @@ std::size_t code_points(std::string_view text) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void require_growth_within_limit(double built_digits, double operand_digits) {
+    if (built_digits - operand_digits <= kMaxGrowthDigits) return;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.0f", built_digits);
+    throw engine::OverflowError(std::string("The result would take a number of about ") + digits +
+                                " digits, over the limit of 1000000 digits more than its operands.");
+}
+
+}  // namespace detail
 
 // --- construction ---
 
@@ -116,15 +156,10 @@ const BigDecimal& BigDecimal::MinusOne() {
 
 std::string BigDecimal::DecimalSeparator() { return engine::Culture::current().decimal_separator(); }
 
-BigDecimal BigDecimal::IncreaseDecimals(std::int32_t decimals) const {
-    if (_decimalCount >= decimals) return *this;
-    return BigDecimal(_bigIntValue * BigInteger::pow10(decimals - _decimalCount), decimals);
-}
-
 BigDecimal BigDecimal::TrimDecimals() const {
     int zeros = _bigIntValue.trailing_decimal_zeros(_decimalCount);
     if (zeros == 0) return *this;
-    return BigDecimal(_bigIntValue / BigInteger::pow10(zeros), _decimalCount - zeros);
+    return BigDecimal(_bigIntValue.divide_pow10(static_cast<std::uint64_t>(zeros)), _decimalCount - zeros);
 }
 
 namespace {
@@ -135,7 +170,7 @@ struct Trimmed {
         : original(&value.BigIntValue()), count(value.DecimalCount()) {
         int zeros = original->trailing_decimal_zeros(count);
         if (zeros > 0) {
-            storage = *original / BigInteger::pow10(zeros);
+            storage = original->divide_pow10(static_cast<std::uint64_t>(zeros));
             count -= zeros;
         }
     }
@@ -146,43 +181,55 @@ struct Trimmed {
     std::int32_t count;
 };
 
-// Trimming, then multiplying both by ten until both are whole, in one step each: after
-// max(ca, cb) passes a mantissa has been multiplied by 10 for every pass past its places.
-WholeRatio whole_ratio(const BigInteger& a, std::int32_t ca, const BigInteger& b,
-                       std::int32_t cb) {
-    std::int32_t k = std::max(ca, cb);
-    return {ca < k ? a * BigInteger::pow10(k - ca) : a, cb < k ? b * BigInteger::pow10(k - cb) : b,
-            k};
-}
-
 }  // namespace
 
 // --- arithmetic ---
 
 BigDecimal BigDecimal::Add(const BigDecimal& x, const BigDecimal& y) {
-    BigDecimal a = x.IncreaseDecimals(y._decimalCount);
-    BigDecimal b = y.IncreaseDecimals(x._decimalCount);
-    return BigDecimal(a._bigIntValue + b._bigIntValue, a._decimalCount);
+    std::int32_t count = std::max(x._decimalCount, y._decimalCount);
+    auto longest = [&] { return std::max(digits_of(x._bigIntValue), digits_of(y._bigIntValue)); };
+    return BigDecimal(scaled_to(x._bigIntValue, x._decimalCount, count, longest) +
+                          scaled_to(y._bigIntValue, y._decimalCount, count, longest),
+                      count);
 }
 
 BigDecimal BigDecimal::Subtract(const BigDecimal& x, const BigDecimal& y) {
-    BigDecimal a = x.IncreaseDecimals(y._decimalCount);
-    BigDecimal b = y.IncreaseDecimals(x._decimalCount);
-    return BigDecimal(a._bigIntValue - b._bigIntValue, a._decimalCount);
+    std::int32_t count = std::max(x._decimalCount, y._decimalCount);
+    auto longest = [&] { return std::max(digits_of(x._bigIntValue), digits_of(y._bigIntValue)); };
+    return BigDecimal(scaled_to(x._bigIntValue, x._decimalCount, count, longest) -
+                          scaled_to(y._bigIntValue, y._decimalCount, count, longest),
+                      count);
 }
 
 BigDecimal BigDecimal::Multiply(const BigDecimal& x, const BigDecimal& y) {
-    return BigDecimal(x._bigIntValue * y._bigIntValue, x._decimalCount + y._decimalCount);
+    std::int64_t places = static_cast<std::int64_t>(x._decimalCount) + y._decimalCount;
+    if (places > std::numeric_limits<std::int32_t>::max())
+        throw engine::OverflowError("The product has more decimal places than a decimal can count.");
+    return BigDecimal(x._bigIntValue * y._bigIntValue, static_cast<std::int32_t>(places));
 }
 
 BigDecimal BigDecimal::Divide(const BigDecimal& dividend, const BigDecimal& divisor) {
+    if (divisor.Sign() == 0) throw engine::DivisionByZeroError("Attempted to divide by zero.");
+    if (dividend.Sign() == 0) return BigDecimal(BigInteger(), 0);
     // Trimming and scaling to whole numbers, then n x 10^100 / d, in as few big operations
     // as possible: an operand with nothing to trim or scale is used where it is.
     Trimmed a(dividend), b(divisor);
+    // A quotient below 10^-100 in magnitude is cut off to zero, however far below: asked
+    // when the divisor would be scaled far. Past that test its scale is bounded by the
+    // dividend's digits; a larger divisor count makes the quotient as long as the
+    // difference, within the growth limit.
+    if (static_cast<std::int64_t>(a.count) - b.count > BigInteger::kKeptPowersOfTen &&
+        compare_magnitudes(a.mantissa(), a.count, b.mantissa(),
+                           static_cast<std::int64_t>(b.count) + kDivisionPlaces) < 0)
+        return BigDecimal(BigInteger(), kDivisionPlaces);
     std::int32_t k = std::max(a.count, b.count);
-    BigInteger numerator = a.mantissa() * BigInteger::pow10(kDivisionPlaces + k - a.count);
+    auto numerator_places = static_cast<std::uint64_t>(kDivisionPlaces + static_cast<std::int64_t>(k) - a.count);
+    if (static_cast<double>(numerator_places) > detail::kMaxGrowthDigits)
+        detail::require_growth_within_limit(digits_of(a.mantissa()) + static_cast<double>(numerator_places),
+                                            std::max(digits_of(a.mantissa()), digits_of(b.mantissa())));
+    BigInteger numerator = a.mantissa().times_pow10(numerator_places);
     std::optional<BigInteger> scaled;
-    if (b.count < k) scaled = b.mantissa() * BigInteger::pow10(k - b.count);
+    if (b.count < k) scaled = b.mantissa().times_pow10(static_cast<std::uint64_t>(k - b.count));
     const BigInteger& denominator = scaled ? *scaled : b.mantissa();
     // One division decides it. With a remainder, the quotient is cut off at 100 places;
     // without one, the quotient's trailing zeros give the fewest places.
@@ -191,14 +238,32 @@ BigDecimal BigDecimal::Divide(const BigDecimal& dividend, const BigDecimal& divi
         return BigDecimal(std::move(quotient), kDivisionPlaces);
     int spare = quotient.trailing_decimal_zeros(kDivisionPlaces);
     if (spare == 0) return BigDecimal(std::move(quotient), kDivisionPlaces);
-    return BigDecimal(quotient / BigInteger::pow10(spare), kDivisionPlaces - spare);
+    return BigDecimal(quotient.divide_pow10(static_cast<std::uint64_t>(spare)), kDivisionPlaces - spare);
 }
 
 BigDecimal BigDecimal::Remainder(const BigDecimal& dividend, const BigDecimal& divisor) {
+    if (divisor.Sign() == 0) throw engine::DivisionByZeroError("Attempted to divide by zero.");
+    // Both trimmed and scaled to whole numbers at k = the larger count; the remainder of
+    // those, at k places. Only the operand with fewer places is scaled.
     BigDecimal a = dividend.TrimDecimals();
     BigDecimal b = divisor.TrimDecimals();
-    WholeRatio r = whole_ratio(a._bigIntValue, a._decimalCount, b._bigIntValue, b._decimalCount);
-    return BigDecimal(r.n % r.d, r.k);
+    const BigInteger& n = a._bigIntValue;
+    const BigInteger& d = b._bigIntValue;
+    if (a._decimalCount >= b._decimalCount) {
+        std::int32_t k = a._decimalCount;
+        // A dividend smaller than the divisor is its own remainder, however far d is scaled.
+        if (compare_magnitudes(n, k, d, b._decimalCount) < 0) return BigDecimal(n, k);
+        return BigDecimal(n % d.times_pow10(static_cast<std::uint64_t>(k - b._decimalCount)), k);
+    }
+    std::int32_t k = b._decimalCount;
+    auto places = static_cast<std::uint64_t>(k - a._decimalCount);
+    if (places <= kDirectRemainderScale + d.decimal_digits_bound())
+        return BigDecimal(n.times_pow10(places) % d, k);
+    // (n 10^places) mod d from n mod d and 10^places mod d: the same remainder, with the
+    // dividend's sign, without making n 10^places.
+    const BigInteger modulus = d.abs();
+    BigInteger r = (n.abs() % modulus) * BigInteger::pow_mod(10, places, modulus) % modulus;
+    return BigDecimal(n.sign() < 0 ? -r : r, k);
 }
 
 BigDecimal BigDecimal::Negate(const BigDecimal& bd) {
@@ -227,7 +292,12 @@ BigDecimal BigDecimal::Pow(const BigDecimal& baseValue, const BigInteger& expone
     if (times > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ||
         places > std::numeric_limits<std::int32_t>::max())
         throw engine::OverflowError("The power has more decimal places than a decimal can count.");
-    return BigDecimal(BigInteger::pow(base._bigIntValue, static_cast<unsigned long>(times)),
+    const BigInteger& mantissa = base._bigIntValue;
+    if (mantissa.bit_length() > 1) {  // only a mantissa of 2 or more in magnitude grows
+        double digits = std::floor(static_cast<double>(times) * mantissa.log10_abs()) + 1;
+        detail::require_growth_within_limit(digits, digits_of(mantissa));
+    }
+    return BigDecimal(BigInteger::pow(mantissa, static_cast<unsigned long>(times)),
                       static_cast<std::int32_t>(places));
 }
 
@@ -240,10 +310,7 @@ int BigDecimal::Compare(const BigDecimal& r1, const BigDecimal& r2) {
         auto order = r1._bigIntValue <=> r2._bigIntValue;
         return order < 0 ? -1 : (order > 0 ? 1 : 0);
     }
-    BigDecimal a = r1.IncreaseDecimals(r2._decimalCount);
-    BigDecimal b = r2.IncreaseDecimals(r1._decimalCount);
-    auto order = a._bigIntValue <=> b._bigIntValue;
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    return s1 * compare_magnitudes(r1._bigIntValue, r1._decimalCount, r2._bigIntValue, r2._decimalCount);
 }
 
 int BigDecimal::CompareTo(const std::any& obj) const {
@@ -268,16 +335,24 @@ std::size_t BigDecimal::GetHashCode() const {
 // --- parts, text, serialisation ---
 
 BigInteger BigDecimal::GetWholePart() const {
-    if (_decimalCount == 0) return _bigIntValue;
-    return _bigIntValue / BigInteger::pow10(_decimalCount);
+    // A count past the mantissa's digits gives zero without making 10^count.
+    return _bigIntValue.divide_pow10(static_cast<std::uint64_t>(_decimalCount));
 }
 
-BigDecimal BigDecimal::GetDecimals() const { return Subtract(*this, BigDecimal(GetWholePart())); }
+BigDecimal BigDecimal::GetDecimals() const {
+    BigInteger whole = GetWholePart();
+    if (whole.is_zero()) return BigDecimal(_bigIntValue, _decimalCount);  // this - 0, places kept
+    return Subtract(*this, BigDecimal(std::move(whole)));
+}
 
 std::string BigDecimal::ToString() const {
     std::string digits = _bigIntValue.abs().to_string();
     if (_decimalCount > 0) {
         std::size_t places = static_cast<std::size_t>(_decimalCount);
+        if (places + 1 > digits.size() + static_cast<std::size_t>(detail::kMaxGrowthDigits))
+            throw engine::OverflowError(
+                "The text would have " + std::to_string(places + 2 + (Sign() < 0 ? 1 : 0)) +
+                " characters, over the limit of 1000000 digits more than the mantissa has.");
         if (digits.size() < places + 1) digits.insert(0, places + 1 - digits.size(), '0');
         digits.insert(digits.size() - places, DecimalSeparator());
     }
@@ -320,12 +395,36 @@ std::string BigDecimal::OverflowMessage(std::size_t bits, bool is_signed) {
            (is_signed ? "signed" : "unsigned") + " integer.";
 }
 
+namespace {
+
+// n x 10^scale / 10^count truncated, as one scaling either way.
+BigInteger rescaled(const BigInteger& n, std::int32_t count, int scale) {
+    if (count <= scale) return n.times_pow10(static_cast<std::uint64_t>(scale - count));
+    return n.divide_pow10(static_cast<std::uint64_t>(count) - static_cast<std::uint64_t>(scale));
+}
+
+// 10^0 to 10^308, each the nearest double to the exact power.
+const std::array<double, kDoubleMaxScale + 1>& double_powers_of_ten() {
+    static const std::array<double, kDoubleMaxScale + 1> table = [] {
+        std::array<double, kDoubleMaxScale + 1> out{};
+        for (int i = 0; i <= kDoubleMaxScale; ++i) out[static_cast<std::size_t>(i)] = BigInteger::pow10(i).to_double();
+        return out;
+    }();
+    return table;
+}
+
+}  // namespace
+
 BigDecimal::operator double() const {
-    const BigInteger& den = BigInteger::pow10(_decimalCount);
-    if (safe_for_double(_bigIntValue) && safe_for_double(den))
-        return _bigIntValue.to_double() / den.to_double();
-    BigInteger s = _bigIntValue * BigInteger::pow10(kDoubleMaxScale) / den;
+    // 10^count is safe for a double up to 10^308.
+    if (_decimalCount <= kDoubleMaxScale && safe_for_double(_bigIntValue))
+        return _bigIntValue.to_double() / double_powers_of_ten()[static_cast<std::size_t>(_decimalCount)];
+    BigInteger s = rescaled(_bigIntValue, _decimalCount, kDoubleMaxScale);
     if (s.is_zero()) return Sign() < 0 ? -0.0 : 0.0;
+    // Past 2^2046, s is still above the largest double after the 307 divisions by ten the
+    // passes below could make: an infinity without making them.
+    if (s.bit_length() > 2046)
+        return Sign() < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     double r = 0.0;
     bool taken = false;
     const BigInteger ten(10);
@@ -346,12 +445,15 @@ BigDecimal::operator double() const {
 }
 
 BigDecimal::operator engine::Decimal128() const {
-    const BigInteger& den = BigInteger::pow10(_decimalCount);
-    if (safe_for_decimal(_bigIntValue) && safe_for_decimal(den))
+    // 10^count is safe for a decimal up to 10^28.
+    if (_decimalCount <= engine::Decimal128::kMaxScale && safe_for_decimal(_bigIntValue))
         return engine::Decimal128::from_big_integer(_bigIntValue) /
-               engine::Decimal128::from_big_integer(den);
-    BigInteger s = _bigIntValue * BigInteger::pow10(engine::Decimal128::kMaxScale) / den;
+               engine::Decimal128::from_big_integer(BigInteger::pow10(_decimalCount));
+    BigInteger s = rescaled(_bigIntValue, _decimalCount, engine::Decimal128::kMaxScale);
     if (s.is_zero()) return engine::Decimal128();
+    // Past 2^190, s is still above 2^96 after the 28 divisions by ten the scales below make.
+    if (s.bit_length() > 190)
+        throw engine::OverflowError("Value was either too large or too small for a Decimal.");
     const BigInteger ten(10);
     for (int scale = engine::Decimal128::kMaxScale; scale >= 0; --scale) {
         if (safe_for_decimal(s)) return engine::Decimal128::from_big_integer(s, scale);

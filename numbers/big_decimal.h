@@ -6,6 +6,12 @@
 // is by representation and comparison by value. Addition, subtraction and multiplication
 // are exact; division is exact up to 100 decimal places and cut off (not rounded) after
 // them. Values never change; every operation returns a new value.
+//
+// The decimal count is a 32-bit number, so a value as small as (1, 2000000000) has an
+// exact sum, quotient or text billions of digits long. No operation makes a number (or
+// text) more than a million digits longer than its operands: past that it raises
+// OverflowError at once. Comparison, the whole part, the remainder and the conversions
+// never need to: their cost is bounded by the operands themselves.
 
 #include <any>
 #include <concepts>
@@ -60,17 +66,22 @@ public:
 
     // The mantissa's digits with the current culture's decimal separator before the last
     // decimalCount of them, and '-' before a negative value: (5, 3) is "0.005".
+    // OverflowError when that takes more than a million zeros before the digits.
     std::string ToString() const;
     // The culture's integer form with its decimal separator anywhere: the mantissa is the
     // text without separators, the decimal count what follows the first separator (trailing
     // white space aside). FormatError for anything else.
     static BigDecimal Parse(std::string_view value);
 
+    // At the larger decimal count: the operand with fewer places is scaled, within the
+    // growth limit (OverflowError).
     static BigDecimal Add(const BigDecimal& x, const BigDecimal& y);
     static BigDecimal Subtract(const BigDecimal& x, const BigDecimal& y);
+    // At the summed decimal count; OverflowError when that passes the 32-bit range.
     static BigDecimal Multiply(const BigDecimal& x, const BigDecimal& y);
     // Exact with the fewest places when the quotient ends within 100 places, otherwise cut
-    // off after 100. DivisionByZeroError for a zero divisor.
+    // off after 100. DivisionByZeroError for a zero divisor; OverflowError for a quotient
+    // past the growth limit.
     static BigDecimal Divide(const BigDecimal& dividend, const BigDecimal& divisor);
     // The remainder of the truncating division, with the dividend's sign, at the larger of
     // the operands' trimmed decimal counts: 5.5 % 2 is 1.5.
@@ -78,7 +89,8 @@ public:
     static BigDecimal Negate(const BigDecimal& bd);
     static BigDecimal Abs(const BigDecimal& bd);
     // ArgumentError "cannot raise zero to a negative power" (argument "baseValue"); a
-    // negative exponent divides One by the base first (at most 100 places).
+    // negative exponent divides One by the base first (at most 100 places). OverflowError
+    // for more places than a 32-bit count or a mantissa past the growth limit.
     static BigDecimal Pow(const BigDecimal& baseValue, const engine::BigInteger& exponent);
     // The sign of r1 - r2: by value, so 1.5 and 1.50 compare equal.
     static int Compare(const BigDecimal& r1, const BigDecimal& r2);
@@ -149,7 +161,6 @@ private:
 
     static std::string DecimalSeparator();
     static std::string OverflowMessage(std::size_t bits, bool is_signed);
-    BigDecimal IncreaseDecimals(std::int32_t decimals) const;
     BigDecimal TrimDecimals() const;
 
     engine::BigInteger _bigIntValue;

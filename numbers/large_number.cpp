@@ -1,9 +1,11 @@
 #include "numbers/large_number.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/errors.h"
 #include "engine/platform/culture.h"
+#include "numbers/detail/growth_limit.h"
 
 namespace Patterns {
 
@@ -16,13 +18,36 @@ const BigDecimal& thousand() {
     return value;
 }
 
-const BigDecimal& minus_thousand() {
-    static const BigDecimal value(-1000);
-    return value;
+// 1000^steps by the decimal power (exact for negative steps too: 0.001^-steps).
+BigDecimal thousand_to(std::int64_t steps) { return BigDecimal::Pow(thousand(), BigInteger(steps)); }
+
+std::int32_t checked_steps(std::int64_t steps) {
+    if (steps < std::numeric_limits<std::int32_t>::min() || steps > std::numeric_limits<std::int32_t>::max())
+        throw engine::OverflowError("The power of a thousand would pass the range of a 32-bit integer.");
+    return static_cast<std::int32_t>(steps);
 }
 
-// 1000^steps by the decimal power (exact for negative steps too: 0.001^-steps).
-BigDecimal thousand_to(std::int32_t steps) { return BigDecimal::Pow(thousand(), BigInteger(steps)); }
+// `steps` divisions of x by 1000, each by the decimal rule, in one. The value after each is
+// the exact quotient cut off after 100 places, and cut-offs nest (cutting x / 1000^(i-1)
+// and then dividing and cutting again is cutting x / 1000^i), so the first steps - 1 of
+// them leave x / 1000^(steps-1) cut after 100 places. The last is made as the rule makes
+// it: it alone decides whether the quotient is exact, and so how many places it keeps.
+BigDecimal divided_by_thousands(const BigDecimal& x, std::int64_t steps) {
+    if (steps == 1) return x / thousand();
+    std::int64_t shift = 100 - static_cast<std::int64_t>(x.DecimalCount()) - 3 * (steps - 1);
+    const BigInteger& m = x.BigIntValue();
+    BigInteger cut = shift >= 0 ? m.times_pow10(static_cast<std::uint64_t>(shift))
+                                : m.divide_pow10(static_cast<std::uint64_t>(-shift));
+    return BigDecimal::FromParts(cut, 100) / thousand();
+}
+
+// `steps` multiplications by 1000, which keep the places: (m 10^(3 steps), count).
+BigDecimal multiplied_by_thousands(const BigDecimal& x, std::int64_t steps) {
+    const BigInteger& m = x.BigIntValue();
+    double digits = static_cast<double>(m.decimal_digits_bound());
+    detail::require_growth_within_limit(digits + 3 * static_cast<double>(steps), digits);
+    return BigDecimal::FromParts(m.times_pow10(static_cast<std::uint64_t>(3 * steps)), x.DecimalCount());
+}
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -46,12 +71,13 @@ const std::array<std::string, 83>& LargeNumber::NOTATIONS() {
     return table;
 }
 
-LargeNumber::LargeNumber(double n, std::int32_t d) : number(n), digits(d) { Normalize(); }
+LargeNumber::LargeNumber(double n, std::int32_t d) : number(n) { Normalize(d); }
 
 LargeNumber::LargeNumber(std::string_view raw) {
     // The run of ASCII letters at the end is the suffix.
     std::size_t start = raw.size();
     while (start > 0 && is_ascii_letter(raw[start - 1])) --start;
+    std::int32_t steps = 0;
     if (start < raw.size()) {
         std::string_view suffix = raw.substr(start);
         const auto& table = NOTATIONS();
@@ -59,12 +85,11 @@ LargeNumber::LargeNumber(std::string_view raw) {
         if (found == table.end())
             throw engine::FormatError("\"" + std::string(suffix) + "\" is not a known suffix.");
         number = BigDecimal::Parse(raw.substr(0, start));
-        digits = static_cast<std::int32_t>(found - table.begin());
+        steps = static_cast<std::int32_t>(found - table.begin());
     } else {
         number = BigDecimal::Parse(raw);
-        digits = 0;
     }
-    Normalize();
+    Normalize(steps);
 }
 
 LargeNumber::LargeNumber(const engine::NamedValues* info) {
@@ -72,7 +97,7 @@ LargeNumber::LargeNumber(const engine::NamedValues* info) {
         throw engine::ArgumentAbsentError("The serialisation record is missing.", "info");
     engine::NamedValues record = info->get_record("number");
     number = BigDecimal(&record);
-    digits = info->get_int32("digits");
+    Normalize(info->get_int32("digits"));
 }
 
 bool LargeNumber::IsLargeNumber(const std::any& instance) {
@@ -94,82 +119,81 @@ const LargeNumber& LargeNumber::MinusOne() {
     return value;
 }
 
-void LargeNumber::Normalize() {
-    if (number.Sign() == 0) return;
-    if (number.Sign() > 0) {
-        while (number >= thousand()) {
-            number = number / thousand();
-            ++digits;
-        }
-        while (number < BigDecimal::One()) {
-            number = number * thousand();
-            --digits;
-        }
-    } else {
-        while (number <= minus_thousand()) {
-            number = number / thousand();
-            ++digits;
-        }
-        while (number > BigDecimal::MinusOne()) {
-            number = number * thousand();
-            --digits;
+void LargeNumber::Normalize(std::int64_t steps) {
+    if (number.Sign() != 0) {
+        // 10^order <= |number| < 10^(order + 1). Dividing while |number| >= 1000 and
+        // multiplying while it is below 1 take these many steps (a value cut off after 100
+        // places is 1000 or more exactly when the value before the cut is).
+        std::int64_t order = static_cast<std::int64_t>(number.BigIntValue().decimal_digits()) - 1 -
+                             number.DecimalCount();
+        if (order >= 3) {
+            std::int64_t k = order / 3;
+            number = divided_by_thousands(number, k);
+            steps += k;
+        } else if (order < 0) {
+            std::int64_t k = (2 - order) / 3;
+            number = multiplied_by_thousands(number, k);
+            steps -= k;
         }
     }
+    digits = checked_steps(steps);
 }
 
 BigDecimal LargeNumber::ToDecimal() const { return number * thousand_to(digits); }
 
+// The steps are counted in 64 bits and checked once normalised: a sum past the 32-bit range
+// may come back into it (500 x 1000^(2^31 - 1) is 0.5 x 1000^2^31).
+
 LargeNumber LargeNumber::Plus(const LargeNumber& opr) const {
     LargeNumber c = *this;
-    std::int32_t delta = c.digits - opr.digits;
+    std::int64_t delta = static_cast<std::int64_t>(c.digits) - opr.digits;
+    std::int64_t steps = c.digits;
     if (delta == 0) {
         c.number = c.number + opr.number;
     } else if (delta > 0) {
         c.number = c.number + opr.number * thousand_to(-delta);
     } else {
         c.number = opr.number + number * thousand_to(delta);
-        c.digits = opr.digits;
+        steps = opr.digits;
     }
-    c.Normalize();
+    c.Normalize(steps);
     return c;
 }
 
 LargeNumber LargeNumber::Minus(const LargeNumber& opr) const {
     LargeNumber c = *this;
-    std::int32_t delta = c.digits - opr.digits;
+    std::int64_t delta = static_cast<std::int64_t>(c.digits) - opr.digits;
+    std::int64_t steps = c.digits;
     if (delta == 0) {
         c.number = c.number - opr.number;
     } else if (delta > 0) {
         c.number = c.number - opr.number * thousand_to(-delta);
     } else {
         c.number = number * thousand_to(delta) - opr.number;
-        c.digits = opr.digits;
+        steps = opr.digits;
     }
-    c.Normalize();
+    c.Normalize(steps);
     return c;
 }
 
 LargeNumber LargeNumber::Multiply(const LargeNumber& opr) const {
     LargeNumber c = *this;
     c.number = c.number * opr.number;
-    c.digits = c.digits + opr.digits;
-    c.Normalize();
+    c.Normalize(static_cast<std::int64_t>(c.digits) + opr.digits);
     return c;
 }
 
 LargeNumber LargeNumber::Divide(const LargeNumber& opr) const {
     LargeNumber c = *this;
     c.number = c.number / opr.number;
-    c.digits = c.digits - opr.digits;
-    c.Normalize();
+    c.Normalize(static_cast<std::int64_t>(c.digits) - opr.digits);
     return c;
 }
 
 LargeNumber LargeNumber::Modulo(const LargeNumber& opr) const {
     LargeNumber c = *this;
     c.number = ToDecimal() % opr.ToDecimal();
-    c.digits = 0;
-    c.Normalize();
+    c.Normalize(0);
     return c;
 }
 
@@ -208,7 +232,12 @@ std::string LargeNumber::ToString() const {
         if (suffix.empty()) return culture.format("{0:0;-0}", value);
         return culture.format("{0:0.00;-0.00}", value) + suffix;
     }
-    if (digits < 0 || IsZero()) return culture.format("{0:0.00;-0.00}", static_cast<double>(ToDecimal()));
+    if (digits < 0 || IsZero()) {
+        // Zero, or below 1000 x 1000^-109 = 10^-324 in magnitude: the nearest double is a
+        // zero (the smallest one is 4.9e-324), reached without a power of 1000^digits.
+        if (IsZero() || digits < -108) return culture.format("{0:0.00;-0.00}", IsNegative() ? -0.0 : 0.0);
+        return culture.format("{0:0.00;-0.00}", static_cast<double>(ToDecimal()));
+    }
 
     // Past the table: d.dd e<power of ten>, the leading digit taken from the leading part.
     BigDecimal magnitude = BigDecimal::Abs(number);

@@ -2,7 +2,8 @@
 
 // LargeNumber: a very large quantity in suffix notation, a BigDecimal between 1 and 1000 in
 // magnitude times a power of a thousand ("1.50K", "2.25M", "7.00aa"). Every constructor and
-// operation normalises the pair, and none changes its operands.
+// operation normalises the pair, and none changes its operands. A result whose power of a
+// thousand would pass the 32-bit range raises OverflowError.
 
 #include <any>
 #include <array>
@@ -25,7 +26,8 @@ public:
     // NOTATIONS ("1.5K"). FormatError for a number that does not parse or a suffix that is
     // not in the table.
     explicit LargeNumber(std::string_view raw);
-    // Reads "number" (a BigDecimal record) and "digits"; ArgumentAbsentError naming "info".
+    // Reads "number" (a BigDecimal record) and "digits", and normalises them like every other
+    // constructor; ArgumentAbsentError naming "info".
     explicit LargeNumber(const engine::NamedValues* info);
 
     static LargeNumber Parse(std::string_view raw) { return LargeNumber(raw); }
@@ -114,7 +116,9 @@ protected:
 
 private:
     LargeNumber(BigDecimal n, std::int32_t d) : number(std::move(n)), digits(d) {}
-    void Normalize();
+    // number x 1000^steps into the normalised pair; OverflowError when the steps of the
+    // result pass the 32-bit range, or the growth limit of the decimal is passed.
+    void Normalize(std::int64_t steps);
     BigDecimal ToDecimal() const;
 
     BigDecimal number;

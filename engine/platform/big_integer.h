@@ -2,7 +2,10 @@
 
 // BigInteger: the arbitrary-precision signed integer, on GMP. Division truncates toward
 // zero and the remainder takes the sign of the dividend; both raise DivisionByZeroError
-// for a zero divisor (GMP itself would raise a signal).
+// for a zero divisor (GMP itself would raise a signal). When memory runs out an operation
+// raises std::bad_alloc and leaves its operands as they were (GMP itself would abort), and
+// one whose result would pass GMP's size limit (kMaxBits) raises OverflowError before it
+// starts.
 
 #include <gmpxx.h>
 
@@ -29,11 +32,21 @@ public:
     }
     explicit BigInteger(mpz_class value) : value_(std::move(value)) {}
 
+    // GMP counts a number's 64-bit limbs in an int: 2^31 - 1 limbs, about 16 GiB.
+    static constexpr std::uint64_t kMaxBits = 64ull * 2147483647ull;
+    // The powers of ten below 10^kKeptPowersOfTen are made once, on first use, and kept
+    // (about 230 KB); larger ones are made each time they are needed and kept by no one.
+    static constexpr int kKeptPowersOfTen = 1024;
+
     // Plain decimal digits with an optional leading '-'; FormatError otherwise.
     static BigInteger parse(std::string_view text);
-    // 10^n for n >= 0, computed once and kept.
-    static const BigInteger& pow10(int n);
+    // 10^n for n >= 0.
+    static BigInteger pow10(int n);
     static BigInteger pow(const BigInteger& base, unsigned long exponent);
+    // base^exponent modulo |modulus|, from 0 to |modulus| - 1, for a base of 0 or more;
+    // DivisionByZeroError for a zero modulus.
+    static BigInteger pow_mod(const BigInteger& base, unsigned long exponent,
+                              const BigInteger& modulus);
 
     int sign() const { return mpz_sgn(value_.get_mpz_t()); }
     bool is_zero() const { return sign() == 0; }
@@ -61,6 +74,9 @@ public:
     // Multiplies by 2^bits, and divides by it rounding toward minus infinity.
     BigInteger operator<<(unsigned long bits) const;
     BigInteger operator>>(unsigned long bits) const;
+    // Multiplies by 10^n, and divides by it truncating toward zero, for n >= 0.
+    BigInteger times_pow10(std::uint64_t n) const;
+    BigInteger divide_pow10(std::uint64_t n) const;
 
     friend bool operator==(const BigInteger& a, const BigInteger& b) {
         return mpz_cmp(a.value_.get_mpz_t(), b.value_.get_mpz_t()) == 0;
@@ -71,9 +87,21 @@ public:
                      : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
     }
 
+    // The order of |a| and |b|: -1, 0 or 1.
+    static int compare_abs(const BigInteger& a, const BigInteger& b) {
+        int c = mpz_cmpabs(a.value_.get_mpz_t(), b.value_.get_mpz_t());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+
     bool divisible_by(const BigInteger& divisor) const;
     // Number of bits of the magnitude (0 for zero).
     std::size_t bit_length() const;
+    // Number of decimal digits of the magnitude (0 for zero). The bound is that number or
+    // one more and costs nothing; the exact count may have to make a power of ten.
+    std::size_t decimal_digits() const;
+    std::size_t decimal_digits_bound() const;
+    // log10 of the magnitude, to about 15 significant digits; minus infinity for zero.
+    double log10_abs() const;
     // How many decimal zeros the number ends in, counting at most `cap` (zero has `cap`).
     // Finds them from the binary trailing zeros and one remainder, without dividing by ten
     // over and over.
@@ -92,6 +120,8 @@ public:
     const mpz_class& mpz() const { return value_; }
 
 private:
+    friend struct BigIntegerAccess;  // big_integer.cpp writes results in place
+
     mpz_class value_;
 };
 

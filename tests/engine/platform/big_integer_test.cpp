@@ -1,5 +1,5 @@
-// BigInteger: truncating division, flooring shifts, parsing, the nearest double, decimal
-// trailing zeros, the 64-bit range and hashing.
+// BigInteger: truncating division, flooring shifts, powers of ten, parsing, the nearest
+// double, decimal digits and trailing zeros, the size limit, the 64-bit range and hashing.
 
 #include "engine/platform/big_integer.h"
 
@@ -8,12 +8,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/errors.h"
+#include "engine/platform/detail/gmp_memory.h"
 
 namespace engine {
 namespace {
@@ -92,16 +94,118 @@ TEST(BigIntegerArithmetic, PowersSignsAndCompoundAssignment) {
     EXPECT_TRUE(BigInteger(-12).divisible_by(-4));
 }
 
-TEST(BigIntegerArithmetic, PowersOfTenStayPutWhileMoreAreMade) {
-    const BigInteger& p70 = BigInteger::pow10(70);
-    const BigInteger& p3 = BigInteger::pow10(3);
-    for (int n = 0; n < 600; n += 7)
-        (void)BigInteger::pow10(n);
-    EXPECT_EQ(&p70, &BigInteger::pow10(70));
-    EXPECT_EQ(p70, BigInteger::pow(10, 70));
-    EXPECT_EQ(p3, 1000);
+TEST(BigIntegerPowersOfTen, AreExactAndOnlyTheSmallOnesAreKept) {
+    for (int n : {0, 1, 3, 63, 64, 1023, 1024, 1025, 5000}) {
+        EXPECT_EQ(BigInteger::pow10(n), BigInteger::pow(10, static_cast<unsigned long>(n))) << n;
+    }
     EXPECT_EQ(BigInteger::pow10(5000).to_string(), "1" + std::string(5000, '0'));
     EXPECT_THROW(BigInteger::pow10(-1), ArgumentError);
+
+    // Powers past the kept table are the caller's alone: once they are dropped, GMP holds
+    // what it held before, however many were made.
+    (void)BigInteger::pow10(0);  // the table itself is made on first use
+    const std::int64_t before = detail::gmp_bytes_held();
+    for (int n = 2000; n < 2400; n += 3) {
+        (void)BigInteger::pow10(n);
+        (void)BigInteger(7).times_pow10(static_cast<std::uint64_t>(n) * 10);
+        (void)BigInteger::pow10(n * 10).divide_pow10(static_cast<std::uint64_t>(n));
+    }
+    EXPECT_EQ(detail::gmp_bytes_held(), before);
+}
+
+TEST(BigIntegerPowersOfTen, ScaleUpAndDownTruncatingTowardZero) {
+    struct Case {
+        BigInteger value;
+        std::uint64_t n;
+    };
+    const BigInteger big = BigInteger::pow(7, 4000) + 12345;  // 3381 digits
+    const std::vector<Case> cases = {
+        {0, 5},           {0, 5000},          {1, 0},
+        {-1, 1},          {123456, 3},        {-123456, 3},
+        {123456, 6},      {123456, 7},        {-999, 1023},
+        {big, 1023},      {-big, 1024},       {big, 3000},
+        {big, 3380},      {-big, 3381},       {big, 3382},
+        {big, 100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value.bit_length()) + "-bit value, n " + std::to_string(c.n));
+        const BigInteger power = BigInteger::pow(10, static_cast<unsigned long>(c.n));
+        EXPECT_EQ(c.value.times_pow10(c.n), c.value * power);
+        EXPECT_EQ(c.value.divide_pow10(c.n), c.value / power);
+    }
+}
+
+TEST(BigIntegerDigits, CountsDecimalDigitsExactlyAndBoundsThemCheaply) {
+    struct Case {
+        BigInteger value;
+        std::size_t digits;
+    };
+    const std::vector<Case> cases = {
+        {0, 0},
+        {1, 1},
+        {-9, 1},
+        {10, 2},
+        {99, 2},
+        {100, 3},
+        {-999, 3},
+        {std::numeric_limits<std::uint64_t>::max(), 20},
+        {BigInteger::pow10(1023) - 1, 1023},
+        {BigInteger::pow10(1023), 1024},
+        {-(BigInteger::pow10(5000) - 1), 5000},
+        {BigInteger::pow10(5000), 5001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value.bit_length()) + "-bit value");
+        EXPECT_EQ(c.value.decimal_digits(), c.digits);
+        EXPECT_GE(c.value.decimal_digits_bound(), c.digits);
+        EXPECT_LE(c.value.decimal_digits_bound(), c.digits + 1);
+    }
+    EXPECT_EQ(BigInteger(0).log10_abs(), -std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(BigInteger(1).log10_abs(), 0.0);
+    EXPECT_DOUBLE_EQ(BigInteger(-1000).log10_abs(), 3.0);
+    EXPECT_NEAR(BigInteger::pow10(400).log10_abs(), 400.0, 1e-10);
+    EXPECT_NEAR(BigInteger::pow(2, 100000).log10_abs(), 100000 * std::log10(2.0), 1e-8);
+}
+
+TEST(BigIntegerArithmetic, PowerModuloIsTheRemainderOfThePower) {
+    struct Case {
+        BigInteger base;
+        unsigned long exponent;
+        BigInteger modulus;
+    };
+    const std::vector<Case> cases = {
+        {10, 5, 7},   {10, 0, 7},     {10, 3, 1},     {10, 300, -9973},
+        {0, 4, 5},    {10, 2000, BigInteger::pow(3, 200)},
+    };
+    for (const Case& c : cases) {
+        BigInteger expected = BigInteger::pow(c.base, c.exponent) % c.modulus.abs();
+        EXPECT_EQ(BigInteger::pow_mod(c.base, c.exponent, c.modulus), expected)
+            << c.base.to_string() << "^" << c.exponent << " mod " << c.modulus.to_string();
+    }
+    // A power far too large to make still has its remainder.
+    EXPECT_EQ(BigInteger::pow_mod(10, 1ul << 60, 1000), 0);
+    EXPECT_EQ(BigInteger::pow_mod(10, 1ul << 60, 3), 1);
+    EXPECT_THROW(BigInteger::pow_mod(10, 2, 0), DivisionByZeroError);
+}
+
+TEST(BigIntegerLimits, AResultPastWhatGmpCanHoldIsRefusedBeforeItStarts) {
+    const std::string message = "The result would have more than 137438953408 bits, the most a big integer can hold.";
+    const BigInteger three(3);
+    const std::vector<std::pair<const char*, std::function<BigInteger()>>> cases = {
+        {"shift by 2^40 bits", [&] { return three << (1ul << 40); }},
+        {"3 to the 2^40", [&] { return BigInteger::pow(three, 1ul << 40); }},
+        {"times 10^(2^40)", [&] { return three.times_pow10(1ul << 40); }},
+    };
+    for (const auto& [what, operation] : cases) {
+        try {
+            operation();
+            ADD_FAILURE() << what << " was not refused";
+        } catch (const OverflowError& e) {
+            EXPECT_EQ(e.what(), message) << what;
+        }
+    }
+    EXPECT_EQ(BigInteger::pow(1, 1ul << 40), 1) << "a power that does not grow is no trouble";
+    EXPECT_EQ(BigInteger::pow(-1, (1ul << 40) + 1), -1);
 }
 
 TEST(BigIntegerOrder, ComparesBySignedValue) {
