@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
 
@@ -19,6 +20,7 @@ public:
     // The held component, searching the loaded scenes for an active one when there is
     // none (a destroyed one counts as none); null when the scenes have none.
     static T* Instance() {
+        engine::check_main_thread("A scene singleton holder");
         if (!mInstance) mInstance = engine::find_active_component<T>();
         return mInstance.get();
     }

@@ -1,15 +1,25 @@
 // The singleton holders: one instance made on demand, private constructors, the search for
-// a scene component, and the duplicate that removes itself.
+// a scene component, the duplicate that removes itself, and reads from other threads.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/main_thread.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/other_threads.h"
 #include "framework/mono_singleton.h"
 #include "framework/singleton.h"
 
 namespace {
 
 using engine::testing::Harness;
+using engine::testing::refusals_on_other_threads;
+
 
 class Hidden : public Patterns::Singleton<Hidden> {
 public:
@@ -57,6 +67,26 @@ TEST(Singleton, AFailedConstructionLeavesTheHolderEmptySoTheNextReadTriesAgain) 
     EXPECT_EQ(&made, &Fragile::Instance());
 }
 
+// Slow to make, so that racing readers would all find the holder still empty.
+class Contested : public Patterns::Singleton<Contested> {
+public:
+    static inline std::atomic<int> made = 0;
+    Contested() {
+        ++made;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+};
+
+TEST(Singleton, ReadsFromOtherThreadsAreRefusedBeforeTheyMakeAnything) {
+    if (!engine::kMainThreadChecks) GTEST_SKIP() << "thread checks are compiled out (NDEBUG)";
+    EXPECT_EQ(refusals_on_other_threads(16, [] { Contested::Instance(); }), 16);
+    EXPECT_EQ(Contested::made, 0);
+    Contested& held = Contested::Instance();
+    EXPECT_EQ(Contested::made, 1);
+    EXPECT_EQ(refusals_on_other_threads(4, [&] { (void)held.IsSingleton(); }), 4);
+    EXPECT_EQ(&Contested::Instance(), &held);
+}
+
 class Manager : public Patterns::MonoSingleton<Manager> {};
 class SpecialManager : public Manager {};
 
@@ -96,6 +126,14 @@ TEST(MonoSingleton, ADuplicatePresentAtCreationLogsAndRemovesItselfButNotItsObje
     EXPECT_NE(second->get_component<Other>(), nullptr);
     EXPECT_EQ(Manager::Instance(), keeper->get_component<Manager>());
     EXPECT_EQ(h.log().texts(), std::vector<std::string>{"A GO is destroyed ==> Second"});
+}
+
+TEST(MonoSingleton, ReadsFromOtherThreadsAreRefused) {
+    if (!engine::kMainThreadChecks) GTEST_SKIP() << "thread checks are compiled out (NDEBUG)";
+    Harness h;
+    auto& held = engine::SceneObject::create("held").add_component<Manager>();
+    EXPECT_EQ(refusals_on_other_threads(16, [] { Manager::Instance(); }), 16);
+    EXPECT_EQ(Manager::Instance(), &held);
 }
 
 }  // namespace
