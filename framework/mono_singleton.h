@@ -31,10 +31,12 @@ protected:
     MonoSingleton() = default;
 
     // The duplicate check. A derived class that overrides on_create replaces it.
+    // The duplicate goes at once, so it takes no further part in the frame it was made in
+    // (no enable, first-frame or frame hooks); its memory is freed at the end of the frame.
     void on_create() override {
         if (Instance() != nullptr && !IsSingleton()) {
             engine::Log::info("A GO is destroyed ==> {}", scene_object().name());
-            engine::destroy(*this);
+            engine::destroy_immediate(*this);
         }
     }
 
