@@ -3,8 +3,18 @@
 #include <utility>
 
 #include "engine/core/errors.h"
+#include "engine/core/main_thread.h"
 
 namespace Message {
+
+namespace {
+
+// The lists take no lock: checked builds refuse another thread before it touches them.
+void check_thread() {
+    engine::check_main_thread("The named-message manager");
+}
+
+}  // namespace
 
 std::mutex MessageManager::_lock;
 MessageManager* MessageManager::_instance = nullptr;
@@ -16,6 +26,7 @@ MessageManager& MessageManager::Instance() {
 }
 
 void MessageManager::RegisterMessage(MessageName messageKey, MessageDelegate listener) {
+    check_thread();
     if (!listener)
         throw engine::ArgumentAbsentError("A message listener must not be empty.", "listener");
     messageListeners[messageKey].edit().push_back(std::move(listener));
@@ -23,6 +34,7 @@ void MessageManager::RegisterMessage(MessageName messageKey, MessageDelegate lis
 
 void MessageManager::RemoveMessageListener(MessageName messageKey,
                                            const MessageDelegate& listener) {
+    check_thread();
     auto entry = messageListeners.find(messageKey);
     if (entry == messageListeners.end()) return;
     // Search the current items first: edit() would copy a list that a send is calling.
@@ -43,12 +55,14 @@ void MessageManager::RemoveMessageListener(MessageName messageKey) {
 
 void MessageManager::SendMessage(MessageName messageKey,
                                  std::shared_ptr<std::vector<std::any>> param) {
+    check_thread();
     if (!HasMessageListener(messageKey)) return;
     Send(messageKey, MessageBody(nullptr, std::move(param), messageKey));
 }
 
 void MessageManager::SendMessage(MessageName messageKey, engine::Ref<engine::SceneObject> sender,
                                  std::shared_ptr<EventArgs> args) {
+    check_thread();
     if (!HasMessageListener(messageKey)) return;
     auto param = std::make_shared<std::vector<std::any>>();
     param->emplace_back(std::move(args));
@@ -56,6 +70,7 @@ void MessageManager::SendMessage(MessageName messageKey, engine::Ref<engine::Sce
 }
 
 bool MessageManager::HasMessageListener(MessageName eventKey) const {
+    check_thread();
     return messageListeners.contains(eventKey);
 }
 

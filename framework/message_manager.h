@@ -2,8 +2,9 @@
 
 // MessageManager: the untyped message channel. Listeners register for a MessageName; a send
 // of that name hands every one of them, in registration order, a MessageBody with the
-// payload. The shared manager is read through Instance(); registering, removing and sending
-// belong to the main thread.
+// payload. The shared manager is read through Instance(), from any thread; registering,
+// removing and sending belong to the main thread, and checked builds (see
+// engine/core/main_thread.h) refuse them elsewhere with InvalidOperationError.
 //
 // A send calls the listener list as it was when the send began: listeners registered or
 // removed by a listener take effect from the next send. An error raised by a listener ends

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
 
@@ -19,6 +20,7 @@ public:
     // The held component, searching the loaded scenes for an active one when there is
     // none (a destroyed one counts as none); null when the scenes have none.
     static T* Instance() {
+        engine::check_main_thread("A scene singleton holder");
         if (!mInstance) mInstance = engine::find_active_component<T>();
         return mInstance.get();
     }
@@ -29,10 +31,12 @@ protected:
     MonoSingleton() = default;
 
     // The duplicate check. A derived class that overrides on_create replaces it.
+    // The duplicate goes at once, so it takes no further part in the frame it was made in
+    // (no enable, first-frame or frame hooks); its memory is freed at the end of the frame.
     void on_create() override {
         if (Instance() != nullptr && !IsSingleton()) {
             engine::Log::info("A GO is destroyed ==> {}", scene_object().name());
-            engine::destroy(*this);
+            engine::destroy_immediate(*this);
         }
     }
 

@@ -8,6 +8,11 @@
 //       friend class Patterns::Singleton<Bus>;
 //       Bus() = default;
 //   };
+//
+// The holder belongs to the main thread and takes no lock; checked builds refuse a read
+// from another thread (InvalidOperationError) before it can make a second instance.
+
+#include "engine/core/main_thread.h"
 
 namespace Patterns {
 
@@ -20,6 +25,7 @@ public:
     // Makes the instance on the first read. If T's constructor raises an error, it passes
     // to the reader and the next read tries again.
     static T& Instance() {
+        engine::check_main_thread("A singleton holder");
         if (mInstance == nullptr) mInstance = new T();  // never deleted: lives with the process
         return *mInstance;
     }

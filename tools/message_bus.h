@@ -3,10 +3,10 @@
 // MessageBus: the typed publish-and-subscribe bus that joins the palette, the tool rig,
 // the pot and the stage view without references between them.
 //
-// A receiver (any object, compared by address) has at most one handler per message type.
-// Publish<T> calls, at once and in subscription order, the handlers subscribed for exactly
-// T (the type named at the call), on a snapshot of the receivers taken before the first
-// handler runs. A component receiver is watched through a handle: once it is destroyed it
+// A receiver (any object, compared by the address of the whole object) has at most one
+// handler per message type. Publish<T> calls, at once and in subscription order, the
+// handlers subscribed for exactly T (the type named at the call), on a snapshot of the
+// receivers taken before the first handler runs. A component receiver is watched through a handle: once it is destroyed it
 // is never called again and its entry is dropped, so a reloaded scene's new components
 // can subscribe even where the old ones never left.
 //
@@ -17,12 +17,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/errors.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/ref.h"
 #include "framework/singleton.h"
 #include "tools/messages.h"
@@ -37,17 +39,19 @@ class MessageBus : public Patterns::Singleton<MessageBus> {
 public:
     // Refuses a null receiver (ArgumentAbsentError) and a receiver that already has a
     // handler for T (DuplicateKeyError; the first handler stays).
-    template <Messages::BusMessage T>
-    void Subscribe(const engine::Component* receiver, IBusMessageHandler<T> handler) {
-        add<T>(receiver, engine::Ref<engine::Component>(const_cast<engine::Component*>(receiver)),
-               std::move(handler));
-    }
-    template <Messages::BusMessage T>
-    void Subscribe(const void* receiver, IBusMessageHandler<T> handler) {
-        add<T>(receiver, {}, std::move(handler));
+    //
+    // A receiver is known by the address of the whole object, whatever pointer type names
+    // it: a polymorphic receiver is found through dynamic_cast<const void*>, so a component
+    // whose engine::Component base is not its first base is the same receiver through any
+    // of its bases. A plain `const void*` is taken as the address it gives.
+    template <Messages::BusMessage T, class R>
+    void Subscribe(const R* receiver, IBusMessageHandler<T> handler) {
+        check_thread();
+        add<T>(identity_of(receiver), component_of(receiver), std::move(handler));
     }
     template <Messages::BusMessage T>
     void Subscribe(std::nullptr_t, IBusMessageHandler<T>) {
+        check_thread();
         add<T>(nullptr, {}, {});
     }
 
@@ -55,6 +59,7 @@ public:
     // passes to the publisher; the receivers after it miss this message only.
     template <Messages::BusMessage T>
     void Publish(const T& msg, const std::optional<std::string>& sender) {
+        check_thread();
         ReceiverTable* table = find_table<T>();
         if (table == nullptr || table->live == 0) return;
         Delivery delivery(*table);
@@ -73,19 +78,27 @@ public:
         }
     }
 
-    // Removes the receiver's handler for T; a receiver without one is ignored.
-    template <Messages::BusMessage T>
-    void Unsubscribe(const void* receiver) {
-        if (ReceiverTable* table = find_table<T>()) {
+    // Removes the receiver's handler for T; a receiver without one is ignored. The
+    // receiver is known as Subscribe knows it.
+    template <Messages::BusMessage T, class R>
+    void Unsubscribe(const R* receiver) {
+        check_thread();
+        const void* identity = identity_of(receiver);
+        if (ReceiverTable* table = find_table<T>(); table != nullptr && identity != nullptr) {
             for (Entry& entry : table->entries)
-                if (entry.receiver == receiver && receiver != nullptr) table->remove(entry);
+                if (entry.receiver == identity) table->remove(entry);
             table->tidy();
         }
+    }
+    template <Messages::BusMessage T>
+    void Unsubscribe(std::nullptr_t) {
+        check_thread();
     }
 
     // Empties T's receiver table; other message types keep theirs.
     template <Messages::BusMessage T>
     void UnsubscribeAll() {
+        check_thread();
         if (ReceiverTable* table = find_table<T>()) {
             for (Entry& entry : table->entries)
                 table->remove(entry);
@@ -96,6 +109,7 @@ public:
     // Receivers currently entered for T (destroyed components included until dropped).
     template <Messages::BusMessage T>
     std::size_t ReceiverCount() {
+        check_thread();
         ReceiverTable* table = find_table<T>();
         return table == nullptr ? 0 : table->live;
     }
@@ -103,6 +117,27 @@ public:
 private:
     friend class Patterns::Singleton<MessageBus>;
     MessageBus() = default;
+
+    // The tables take no lock: checked builds refuse another thread before it reaches them.
+    static void check_thread() { engine::check_main_thread("The message bus"); }
+
+    template <class R>
+    static const void* identity_of(const R* receiver) {
+        if constexpr (std::is_polymorphic_v<R>) {
+            return receiver == nullptr ? nullptr : dynamic_cast<const void*>(receiver);
+        } else {
+            return receiver;
+        }
+    }
+    // A component receiver is watched through a handle; anything else is not.
+    template <class R>
+    static engine::Ref<engine::Component> component_of(const R* receiver) {
+        if constexpr (std::is_polymorphic_v<R>) {
+            if (auto* component = dynamic_cast<const engine::Component*>(receiver))
+                return engine::Ref<engine::Component>(const_cast<engine::Component*>(component));
+        }
+        return {};
+    }
 
     struct HandlerBase {
         virtual ~HandlerBase() = default;

@@ -11,6 +11,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 
 namespace engine {
 
@@ -19,18 +20,28 @@ namespace {
 AudioOutput g_output = AudioOutput::Automatic;
 AudioDevice* g_device = nullptr;
 
+// The device and its OpenAL context are the main thread's; checked builds refuse another.
+void check_thread() {
+    check_main_thread("The audio device");
+}
+
 }  // namespace
 
 void AudioDevice::configure(AudioOutput output) {
+    check_thread();
     if (g_device != nullptr && output != AudioOutput::Automatic &&
         (output == AudioOutput::Loopback) != g_device->loopback())
         throw InvalidOperationError("The audio device is already open with another output.");
     g_output = output;
 }
 
-bool AudioDevice::is_open() { return g_device != nullptr; }
+bool AudioDevice::is_open() {
+    check_thread();
+    return g_device != nullptr;
+}
 
 AudioDevice& AudioDevice::get() {
+    check_thread();
     if (g_device == nullptr) g_device = new AudioDevice();  // lives with the process
     return *g_device;
 }
@@ -79,6 +90,7 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::advance(double seconds) {
+    check_thread();
     if (!loopback_ || seconds <= 0.0) return;
     pending_frames_ += seconds * kLoopbackRate;
     auto frames = static_cast<ALCsizei>(pending_frames_);

@@ -4,6 +4,8 @@
 // card when there is one; otherwise (a server, CI) it opens OpenAL's loopback device, whose
 // sound the engine renders itself in step with the frames, so sources play, stop and keep
 // time the same. Tests choose the loopback device so that audio follows the manual clock.
+// The device belongs to the main thread; checked builds (engine/core/main_thread.h) refuse
+// its calls from another thread with InvalidOperationError.
 
 #include <cstdint>
 #include <string>

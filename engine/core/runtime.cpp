@@ -6,6 +6,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/time.h"
 #include "engine/core/type_name.h"
 
@@ -36,6 +37,7 @@ std::vector<Component*> components_of(const SceneObject& object) {
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options) {
+    check_main_thread("The engine runtime");
     if (current_ != nullptr) throw InvalidOperationError("An engine runtime is already running.");
     if (options.clock == nullptr) {
         own_clock_ = std::make_unique<SystemClock>();

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "engine/core/errors.h"
+#include "engine/core/main_thread.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/other_threads.h"
 #include "framework/message_manager.h"
 
 namespace {
@@ -261,6 +263,32 @@ TEST(MessageManager, EveryReaderOfTheSharedManagerGetsTheSameOne) {
     other.join();
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(&MessageManager::Instance(), seen[1]);
+}
+
+TEST(MessageManager, TheListsRefuseOtherThreadsAndStayAsTheyWere) {
+    if (!engine::kMainThreadChecks) GTEST_SKIP() << "thread checks are compiled out (NDEBUG)";
+    MessageManager manager;
+    std::vector<std::string> journal;
+    Listener kept{"kept", &journal}, stranger{"stranger", &journal};
+    const MessageName name = MessageName::DiamondChangedAction;
+    manager.RegisterMessage(name, kept.receive());
+
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"register", [&] { manager.RegisterMessage(name, stranger.receive()); }},
+        {"remove", [&] { manager.RemoveMessageListener(name, kept.receive()); }},
+        {"send values", [&] { manager.SendMessage(name, nullptr); }},
+        {"send args", [&] { manager.SendMessage(name, nullptr, EventArgs::Empty()); }},
+        {"ask", [&] { (void)manager.HasMessageListener(name); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::testing::refusals_on_other_threads(16, c.call), 16) << c.what;
+    EXPECT_THAT(journal, ::testing::IsEmpty()) << "no send ran on another thread";
+    manager.SendMessage(name, nullptr);
+    EXPECT_THAT(journal, ElementsAre("kept")) << "the registrations are as they were";
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/main_thread.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/other_threads.h"
 #include "tools/message_bus.h"
 
 namespace {
@@ -233,6 +237,99 @@ TEST(MessageBus, ADestroyedComponentIsNeverCalledWhileNewOnesAre) {
     EXPECT_THAT(Listener::heard, ElementsAre(2));
     EXPECT_EQ(bus().ReceiverCount<BMChangeColor>(), 1u) << "the dead entry was dropped";
     bus().UnsubscribeAll<BMChangeColor>();
+}
+
+// A component whose engine::Component base is not its first base, so that a pointer to it,
+// to its first base and to its component base are three different addresses.
+struct Labelled {
+    virtual ~Labelled() = default;
+    int label = 0;
+};
+struct Panel : Labelled, engine::Component {
+    static inline int heard = 0;
+};
+struct Knock : IBusMessage {};
+
+// Ways of naming one Panel to the bus.
+struct Naming {
+    const char* what;
+    std::function<void(Panel&)> subscribe;
+    std::function<void(Panel&)> unsubscribe;
+};
+
+template <class P>
+Naming naming(const char* what, P (*as)(Panel&)) {
+    return {what,
+            [as](Panel& panel) {
+                bus().Subscribe<Knock>(as(panel), [](const Knock&, const Sender&) { ++Panel::heard; });
+            },
+            [as](Panel& panel) { bus().Unsubscribe<Knock>(as(panel)); }};
+}
+
+std::vector<Naming> namings() {
+    return {
+        naming<Panel*>("itself", [](Panel& p) { return &p; }),
+        naming<const engine::Component*>(
+            "its component base", [](Panel& p) { return static_cast<const engine::Component*>(&p); }),
+        naming<Labelled*>("its first base", [](Panel& p) { return static_cast<Labelled*>(&p); }),
+        naming<const void*>("the whole object's address",
+                            [](Panel& p) { return dynamic_cast<const void*>(&p); }),
+    };
+}
+
+TEST(MessageBus, AReceiverIsTheSameWhateverPointerTypeNamesIt) {
+    bus().UnsubscribeAll<Knock>();
+    engine::testing::Harness h;
+    auto& panel = engine::SceneObject::create("panel").add_component<Panel>();
+    ASSERT_NE(static_cast<const void*>(static_cast<engine::Component*>(&panel)),
+              static_cast<const void*>(&panel))
+        << "the fixture needs the component base away from the start of the object";
+
+    for (const Naming& joined : namings()) {
+        for (const Naming& other : namings()) {
+            SCOPED_TRACE(std::string("subscribed as ") + joined.what + ", named as " + other.what);
+            Panel::heard = 0;
+            joined.subscribe(panel);
+            EXPECT_THROW(other.subscribe(panel), engine::DuplicateKeyError);
+            bus().Publish(Knock{}, std::nullopt);
+            EXPECT_EQ(Panel::heard, 1) << "the first handler stays, once";
+            other.unsubscribe(panel);
+            EXPECT_EQ(bus().ReceiverCount<Knock>(), 0u) << "it left";
+            bus().Publish(Knock{}, std::nullopt);
+            EXPECT_EQ(Panel::heard, 1);
+        }
+    }
+}
+
+TEST(MessageBus, AComponentNamedThroughAnotherBaseIsStillWatched) {
+    bus().UnsubscribeAll<Knock>();
+    engine::testing::Harness h;
+    auto& panel = engine::SceneObject::create("panel").add_component<Panel>();
+    Panel::heard = 0;
+    namings()[2].subscribe(panel);  // through its first base
+    engine::destroy_immediate(panel);
+    bus().Publish(Knock{}, std::nullopt);
+    EXPECT_EQ(Panel::heard, 0) << "a destroyed component is never called";
+    EXPECT_EQ(bus().ReceiverCount<Knock>(), 0u) << "and its entry is dropped";
+}
+
+TEST(MessageBus, OtherThreadsAreRefused) {
+    if (!engine::kMainThreadChecks) GTEST_SKIP() << "thread checks are compiled out (NDEBUG)";
+    struct Far : IBusMessage {};
+    int receiver = 0, stranger = 0, heard = 0;
+    bus().Subscribe<Far>(&receiver, [&](const Far&, const Sender&) { ++heard; });
+    using engine::testing::refusals_on_other_threads;
+    EXPECT_EQ(refusals_on_other_threads(16, [&] { bus().Publish(Far{}, std::nullopt); }), 16);
+    EXPECT_EQ(refusals_on_other_threads(16, [&] {
+                  bus().Subscribe<Far>(&stranger, [](const Far&, const Sender&) {});
+              }),
+              16);
+    EXPECT_EQ(refusals_on_other_threads(16, [&] { bus().Unsubscribe<Far>(&receiver); }), 16);
+    EXPECT_EQ(heard, 0);
+    bus().Publish(Far{}, std::nullopt);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(bus().ReceiverCount<Far>(), 1u);
+    bus().UnsubscribeAll<Far>();
 }
 
 }  // namespace

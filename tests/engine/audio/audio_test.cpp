@@ -8,14 +8,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/detail/sound_file.h"
 #include "engine/core/errors.h"
+#include "engine/core/main_thread.h"
 #include "engine/testing/allocation_watch.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/other_threads.h"
 #include "tests/fuzz/audio_files.h"
 
 namespace {
@@ -245,6 +248,23 @@ TEST_F(Audio, ANewClipStopsTheOldOneAndDestructionReleasesTheSource) {
     source.play();
     destroy_immediate(source);
     h_.step(2);  // nothing plays on a released source
+}
+
+TEST_F(Audio, TheDeviceRefusesOtherThreads) {
+    if (!kMainThreadChecks) GTEST_SKIP() << "thread checks are compiled out (NDEBUG)";
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"open", [] { AudioDevice::get(); }},
+        {"ask", [] { (void)AudioDevice::is_open(); }},
+        {"configure", [] { AudioDevice::configure(AudioOutput::Loopback); }},
+        {"advance", [device = &AudioDevice::get()] { device->advance(0.1); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::testing::refusals_on_other_threads(16, c.call), 16) << c.what;
+    EXPECT_TRUE(AudioDevice::get().loopback());
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/runtime.h"
+#include "engine/core/system.h"
 #include "engine/testing/harness.h"
 #include "recorder.h"
 
@@ -120,6 +123,58 @@ TEST(Destruction, DestroyingTwiceOrAfterTheFactDoesNothing) {
     destroy(object);
     h.step();
     EXPECT_THAT(journal.of("destroy"), ElementsAre("once.destroy"));
+}
+
+// Destroys its victim at once at one chosen point of the frame. Made before the victim, so
+// each of its hooks runs before the victim's at the same point.
+struct KillsAt : Component {
+    std::string at;
+    Ref<Component> victim;
+    void kill(const char* point) {
+        if (at == point && victim) destroy_immediate(*victim);
+    }
+    void on_first_frame() override { kill("first_frame"); }
+    void on_physics_step() override { kill("physics"); }
+    void on_frame() override { kill("frame"); }
+    void on_late_frame() override { kill("late"); }
+};
+struct KillsInInput : System {
+    Ref<Component> victim;
+    void on_input() override {
+        if (victim) destroy_immediate(*victim);
+    }
+};
+
+TEST(Destruction, AComponentDestroyedAtOnceGetsNoFurtherHookInThatFrame) {
+    struct Case {
+        const char* at;
+        std::vector<std::string> victim_hooks;
+    };
+    const Case cases[] = {
+        {"input", {"victim.create", "victim.enable", "victim.disable", "victim.destroy"}},
+        {"first_frame", {"victim.create", "victim.enable", "victim.disable", "victim.destroy"}},
+        {"physics",
+         {"victim.create", "victim.enable", "victim.first_frame", "victim.disable",
+          "victim.destroy"}},
+        {"frame",
+         {"victim.create", "victim.enable", "victim.first_frame", "victim.physics",
+          "victim.disable", "victim.destroy"}},
+        {"late",
+         {"victim.create", "victim.enable", "victim.first_frame", "victim.physics",
+          "victim.frame", "victim.disable", "victim.destroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        Harness h;
+        Journal journal;
+        auto& killer = SceneObject::create("killer").add_component<KillsAt>();
+        auto& victim = SceneObject::create("victim").add_component<Recorder>();
+        killer.at = c.at;
+        killer.victim = victim;
+        if (std::string(c.at) == "input") h.runtime().system<KillsInInput>().victim = victim;
+        h.step(2, 0.02);  // one fixed step a frame
+        EXPECT_EQ(journal.entries, c.victim_hooks);
+    }
 }
 
 }  // namespace
