@@ -10,6 +10,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/file_descriptor.h"
 
 namespace file_manager_disk {
 
@@ -27,21 +28,6 @@ fs::path WithoutTrailingSeparators(const fs::path& path) {
     return text;
 }
 
-// Closes the descriptor on every path out of a read.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void ThrowTooLargeForText(const fs::path& path, std::uint64_t size) {
     throw engine::IoError(fmt::format(
         "Could not read the file '{}' as text: its {} bytes are more than the {} a text may hold",
@@ -50,7 +36,7 @@ private:
 
 // The whole file, refused past `most` bytes.
 std::vector<std::uint8_t> ReadUpTo(const fs::path& path, std::uint64_t most) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    engine::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) ThrowIo("read the file", path, LastError());
     std::vector<std::uint8_t> bytes;
     struct stat info {};
@@ -129,8 +115,8 @@ bool IsLink(const fs::path& path) {
 
 void RefuseReadOnly(std::string_view action, const fs::path& path) {
     if (FileExists(path.string()) && IsReadOnly(path))
-        throw engine::IoError(fmt::format(
-            "Could not {} '{}': access denied, the file is read-only", action, path.string()));
+        throw engine::IoError(fmt::format("Could not {} '{}': access denied, the file is read-only",
+                                          action, path.string()));
 }
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path) {

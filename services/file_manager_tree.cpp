@@ -15,6 +15,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/file_descriptor.h"
 #include "services/file_manager_disk.h"
 
 namespace file_manager_tree {
@@ -27,22 +28,6 @@ std::function<void(const std::string&)>& ListedHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
 }
-
-// An open descriptor, closed with its owner.
-class Handle {
-public:
-    explicit Handle(int fd) : fd_(fd) {}
-    ~Handle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    int get() const { return fd_; }
-    bool open() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 // The path of an entry, for messages and the hook only: no step of a walk resolves it.
 std::string Join(const std::string& directory, const std::string& name) {
@@ -102,7 +87,8 @@ int OpenToEmpty(int parent, const std::string& name) {
         // We may not list it. Hold the directory itself without reading it, give its owner the
         // rights back through that handle and open it again the same way, so that nothing
         // can be swapped in between.
-        const Handle held(::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const engine::FileDescriptor held(
+            ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!held.open()) return -1;
         struct stat info {};
         const std::string self = fmt::format("/proc/self/fd/{}", held.get());
@@ -115,7 +101,8 @@ int OpenToEmpty(int parent, const std::string& name) {
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && (info.st_mode & S_IRWXU) != S_IRWXU)
-        (void)::fchmod(fd, (info.st_mode & 07777) | S_IRWXU);  // the unlink below says if it mattered
+        (void)::fchmod(fd,
+                       (info.st_mode & 07777) | S_IRWXU);  // the unlink below says if it mattered
     return fd;
 }
 
@@ -129,15 +116,14 @@ void Empty(int directory, const std::string& shown) {
 }
 
 // What is not a directory goes with one unlink: a file, or a link as a link.
-void RemoveNonDirectory(int parent, const std::string& name, const std::string& shown,
-                        bool link) {
+void RemoveNonDirectory(int parent, const std::string& name, const std::string& shown, bool link) {
     if (::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT) return;
     ThrowIo(link ? "delete the link" : "delete the file", shown, errno);
 }
 
 void RemoveDirectory(int parent, const std::string& name, const std::string& shown) {
     {
-        const Handle directory(OpenToEmpty(parent, name));
+        const engine::FileDescriptor directory(OpenToEmpty(parent, name));
         if (!directory.open()) {
             const int error = errno;
             if (error == ENOENT) return;
@@ -181,7 +167,8 @@ void CopyFileEntry(int source, const std::string& name, const std::string& from,
         throw engine::IoError(fmt::format(
             "Could not overwrite the file '{}': access denied, the file is read-only", to));
     // Not blocking: what was a file when listed may be a pipe by now.
-    const Handle file(::openat(source, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const engine::FileDescriptor file(
+        ::openat(source, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.open())
         throw engine::IoError(fmt::format("Could not copy the file '{}' to '{}': {}", from, to,
                                           std::strerror(errno)));
@@ -215,7 +202,8 @@ void CopyInto(int source, const std::string& from, int target, const std::string
     for (const std::string& name : directories) {
         const std::string from_entry = Join(from, name);
         const std::string to_entry = Join(to, name);
-        const Handle source_directory(::openat(source, name.c_str(), kDirectoryFlags));
+        const engine::FileDescriptor source_directory(
+            ::openat(source, name.c_str(), kDirectoryFlags));
         if (!source_directory.open()) {
             const int error = errno;
             if (NotADirectoryNow(error) && IsLinkAt(source, name)) {  // swapped since the listing
@@ -226,7 +214,8 @@ void CopyInto(int source, const std::string& from, int target, const std::string
         }
         if (::mkdirat(target, name.c_str(), 0777) != 0 && errno != EEXIST)
             ThrowIo("create the directory", to_entry, errno);
-        const Handle target_directory(::openat(target, name.c_str(), kDirectoryFlags));
+        const engine::FileDescriptor target_directory(
+            ::openat(target, name.c_str(), kDirectoryFlags));
         if (!target_directory.open()) {
             const int error = errno;
             if (NotADirectoryNow(error) && IsLinkAt(target, name)) RefuseLinkInTarget(to_entry);
@@ -244,9 +233,9 @@ void RemoveTree(const std::filesystem::path& path) {
 }
 
 void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const Handle source(::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const engine::FileDescriptor source(::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!source.open()) ThrowIo("copy the directory", from, errno);
-    const Handle target(::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const engine::FileDescriptor target(::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!target.open()) ThrowIo("copy into the directory", to, errno);
     CopyInto(source.get(), from.string(), target.get(), to.string());
 }

@@ -1,4 +1,5 @@
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,21 +36,6 @@ std::string reason(int error) {
     throw IoError(fmt::format("Could not copy the file '{}' to '{}': {}", from.string(),
                               to.string(), reason(error)));
 }
-
-// Closes on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // A path that ends in a separator names a directory, which a file cannot replace: the errno
 // the system gives such a path when asked to open it as a file, or 0 for any other path.
@@ -219,11 +205,12 @@ void replace_file_atomically(const fs::path& path, std::span<const std::uint8_t>
     ignore_file_size_signal();
     if (const int error = trailing_separator_error(path)) fail_write(path, error);
     const fs::path target = final_target(path);
-    const Descriptor folder(open_folder_of(target));
+    const FileDescriptor folder(open_folder_of(target));
     if (folder.get() < 0) fail_write(path, errno);
     const int error = replace_entry(
         folder.get(), target.filename().string(),
-        [&](int fd) { return write_all(fd, bytes) ? 0 : errno; }, Rights{.of_the_old_file = true, .mode = std::nullopt});
+        [&](int fd) { return write_all(fd, bytes) ? 0 : errno; },
+        Rights{.of_the_old_file = true, .mode = std::nullopt});
     if (error != 0) fail_write(path, error);
 }
 
@@ -233,10 +220,10 @@ void replace_file_atomically(const fs::path& path, std::string_view text) {
 }
 
 void copy_file_atomically(const fs::path& from, const fs::path& to) {
-    const Descriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (source.get() < 0) fail_copy(from, to, errno);
     if (const int error = trailing_separator_error(to)) fail_copy(from, to, error);
-    const Descriptor folder(open_folder_of(to));
+    const FileDescriptor folder(open_folder_of(to));
     if (folder.get() < 0) fail_copy(from, to, errno);
     copy_file_atomically_at(source.get(), from, folder.get(), to.filename().string(), to);
 }
