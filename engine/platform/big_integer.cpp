@@ -81,7 +81,9 @@ inline void forget(const void* address) {
     if (i >= 0) record.blocks[i] = record.blocks[--record.count];
 }
 
-[[noreturn, gnu::cold, gnu::noinline]] void out_of_memory() { throw std::bad_alloc(); }
+[[noreturn, gnu::cold, gnu::noinline]] void out_of_memory() {
+    throw std::bad_alloc();
+}
 
 inline void fail_when_asked() {
     if (record.failure_countdown < 0) [[likely]]
@@ -142,7 +144,8 @@ void guarded(std::initializer_list<mpz_ptr> targets, Call&& call) {
                 std::free(record.blocks[i].address);
             }
         }
-        for (mpz_ptr target : targets) mpz_init(target);
+        for (mpz_ptr target : targets)
+            mpz_init(target);
         record.active = false;
         record.count = 0;
         throw;
@@ -151,7 +154,9 @@ void guarded(std::initializer_list<mpz_ptr> targets, Call&& call) {
     record.count = 0;
 }
 
-mpz_srcptr z(const BigInteger& value) { return value.mpz().get_mpz_t(); }
+mpz_srcptr z(const BigInteger& value) {
+    return value.mpz().get_mpz_t();
+}
 
 }  // namespace
 
@@ -181,7 +186,9 @@ inline void require_limbs(double limbs) {
     if (limbs > static_cast<double>(std::numeric_limits<int>::max())) refuse_size();
 }
 
-inline double limbs_of(const BigInteger& value) { return static_cast<double>(mpz_size(z(value))); }
+inline double limbs_of(const BigInteger& value) {
+    return static_cast<double>(mpz_size(z(value)));
+}
 
 constexpr double kLimbsPerDecimalDigit = 3.3219280948873623 / 64;
 
@@ -199,7 +206,8 @@ inline const std::array<BigInteger, BigInteger::kKeptPowersOfTen>& kept_powers()
         std::array<BigInteger, BigInteger::kKeptPowersOfTen> out;
         out[0] = BigInteger(1);
         const BigInteger ten(10);
-        for (std::size_t i = 1; i < out.size(); ++i) out[i] = out[i - 1] * ten;
+        for (std::size_t i = 1; i < out.size(); ++i)
+            out[i] = out[i - 1] * ten;
         return out;
     }();
     return table;
@@ -212,7 +220,8 @@ BigInteger power_of(unsigned long base, std::uint64_t n) {
 
 // 10^n compared with |value|, without copying a kept power.
 int compare_magnitude_with_pow10(const BigInteger& value, std::uint64_t n) {
-    if (n < static_cast<std::uint64_t>(BigInteger::kKeptPowersOfTen)) return mpz_cmpabs(z(value), z(kept_powers()[n]));
+    if (n < static_cast<std::uint64_t>(BigInteger::kKeptPowersOfTen))
+        return mpz_cmpabs(z(value), z(kept_powers()[n]));
     return mpz_cmpabs(z(value), z(power_of(10, n)));
 }
 
@@ -220,9 +229,13 @@ int compare_magnitude_with_pow10(const BigInteger& value, std::uint64_t n) {
 
 namespace detail {
 
-std::int64_t gmp_bytes_held() { return record.bytes_held; }
+std::int64_t gmp_bytes_held() {
+    return record.bytes_held;
+}
 
-void fail_gmp_allocation_after(int successes) { record.failure_countdown = successes < 0 ? -1 : successes; }
+void fail_gmp_allocation_after(int successes) {
+    record.failure_countdown = successes < 0 ? -1 : successes;
+}
 
 }  // namespace detail
 
@@ -248,7 +261,8 @@ BigInteger BigInteger::pow(const BigInteger& base, unsigned long exponent) {
     return made_by([&](mpz_ptr out) { mpz_pow_ui(out, z(base), exponent); });
 }
 
-BigInteger BigInteger::pow_mod(const BigInteger& base, unsigned long exponent, const BigInteger& modulus) {
+BigInteger BigInteger::pow_mod(const BigInteger& base, unsigned long exponent,
+                               const BigInteger& modulus) {
     require_nonzero(modulus);
     return made_by([&](mpz_ptr out) { mpz_powm_ui(out, z(base), exponent, z(modulus)); });
 }
@@ -435,13 +449,30 @@ bool BigInteger::fits_uint64() const {
     return sign() >= 0 && *this <= high;
 }
 
-std::int64_t BigInteger::to_int64() const {
-    static_assert(sizeof(long) == 8, "GMP's long is 64 bits on the platforms we build for");
-    return static_cast<std::int64_t>(mpz_get_si(value_.get_mpz_t()));
+// The 64-bit conversions go through the magnitude's bytes: GMP's long-based ones lose the
+// high half where long is 32 bits.
+void BigInteger::assign_uint64(std::uint64_t value) {
+    mpz_import(value_.get_mpz_t(), 1, -1, sizeof value, 0, 0, &value);
+}
+
+void BigInteger::assign_int64(std::int64_t value) {
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    assign_uint64(magnitude);
+    if (value < 0) mpz_neg(value_.get_mpz_t(), value_.get_mpz_t());
 }
 
 std::uint64_t BigInteger::to_uint64() const {
-    return static_cast<std::uint64_t>(mpz_get_ui(value_.get_mpz_t()));
+    std::uint64_t magnitude = 0;
+    std::size_t words = 0;
+    mpz_export(&magnitude, &words, -1, sizeof magnitude, 0, 0, value_.get_mpz_t());
+    return magnitude;
+}
+
+std::int64_t BigInteger::to_int64() const {
+    // Two's complement of the magnitude for a negative value, INT64_MIN included.
+    const std::uint64_t magnitude = to_uint64();
+    return static_cast<std::int64_t>(sign() < 0 ? 0 - magnitude : magnitude);
 }
 
 std::size_t BigInteger::hash() const {

@@ -22,18 +22,26 @@ namespace engine {
 class BigInteger {
 public:
     BigInteger() = default;
+    // Integers convert implicitly and exactly. GMP's own setters take a long, which is 32 bits
+    // on some targets (wasm32), so wider integers go through their bytes.
     template <std::signed_integral T>
-    BigInteger(T value) {  // NOLINT: integers convert implicitly, exactly
-        mpz_set_si(value_.get_mpz_t(), static_cast<long>(value));
+    BigInteger(T value) {  // NOLINT
+        if constexpr (sizeof(T) <= sizeof(long))
+            mpz_set_si(value_.get_mpz_t(), static_cast<long>(value));
+        else
+            assign_int64(static_cast<std::int64_t>(value));
     }
     template <std::unsigned_integral T>
     BigInteger(T value) {  // NOLINT
-        mpz_set_ui(value_.get_mpz_t(), static_cast<unsigned long>(value));
+        if constexpr (sizeof(T) <= sizeof(unsigned long))
+            mpz_set_ui(value_.get_mpz_t(), static_cast<unsigned long>(value));
+        else
+            assign_uint64(static_cast<std::uint64_t>(value));
     }
     explicit BigInteger(mpz_class value) : value_(std::move(value)) {}
 
-    // GMP counts a number's 64-bit limbs in an int: 2^31 - 1 limbs, about 16 GiB.
-    static constexpr std::uint64_t kMaxBits = 64ull * 2147483647ull;
+    // GMP counts a number's limbs in an int: 2^31 - 1 limbs (about 16 GiB with 64-bit limbs).
+    static constexpr std::uint64_t kMaxBits = std::uint64_t{GMP_NUMB_BITS} * 2147483647ull;
     // The powers of ten below 10^kKeptPowersOfTen are made once, on first use, and kept
     // (about 230 KB); larger ones are made each time they are needed and kept by no one.
     static constexpr int kKeptPowersOfTen = 1024;
@@ -121,6 +129,9 @@ public:
 
 private:
     friend struct BigIntegerAccess;  // big_integer.cpp writes results in place
+
+    void assign_int64(std::int64_t value);
+    void assign_uint64(std::uint64_t value);
 
     mpz_class value_;
 };

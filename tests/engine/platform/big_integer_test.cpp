@@ -120,12 +120,9 @@ TEST(BigIntegerPowersOfTen, ScaleUpAndDownTruncatingTowardZero) {
     };
     const BigInteger big = BigInteger::pow(7, 4000) + 12345;  // 3381 digits
     const std::vector<Case> cases = {
-        {0, 5},           {0, 5000},          {1, 0},
-        {-1, 1},          {123456, 3},        {-123456, 3},
-        {123456, 6},      {123456, 7},        {-999, 1023},
-        {big, 1023},      {-big, 1024},       {big, 3000},
-        {big, 3380},      {-big, 3381},       {big, 3382},
-        {big, 100000},
+        {0, 5},      {0, 5000},    {1, 0},       {-1, 1},       {123456, 3},  {-123456, 3},
+        {123456, 6}, {123456, 7},  {-999, 1023}, {big, 1023},   {-big, 1024}, {big, 3000},
+        {big, 3380}, {-big, 3381}, {big, 3382},  {big, 100000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value.bit_length()) + "-bit value, n " + std::to_string(c.n));
@@ -174,8 +171,8 @@ TEST(BigIntegerArithmetic, PowerModuloIsTheRemainderOfThePower) {
         BigInteger modulus;
     };
     const std::vector<Case> cases = {
-        {10, 5, 7},   {10, 0, 7},     {10, 3, 1},     {10, 300, -9973},
-        {0, 4, 5},    {10, 2000, BigInteger::pow(3, 200)},
+        {10, 5, 7},       {10, 0, 7}, {10, 3, 1},
+        {10, 300, -9973}, {0, 4, 5},  {10, 2000, BigInteger::pow(3, 200)},
     };
     for (const Case& c : cases) {
         BigInteger expected = BigInteger::pow(c.base, c.exponent) % c.modulus.abs();
@@ -189,7 +186,8 @@ TEST(BigIntegerArithmetic, PowerModuloIsTheRemainderOfThePower) {
 }
 
 TEST(BigIntegerLimits, AResultPastWhatGmpCanHoldIsRefusedBeforeItStarts) {
-    const std::string message = "The result would have more than 137438953408 bits, the most a big integer can hold.";
+    const std::string message =
+        "The result would have more than 137438953408 bits, the most a big integer can hold.";
     const BigInteger three(3);
     const std::vector<std::pair<const char*, std::function<BigInteger()>>> cases = {
         {"shift by 2^40 bits", [&] { return three << (1ul << 40); }},
@@ -352,6 +350,42 @@ TEST(BigIntegerRange, FitsAndConvertsAtThe64BitEdges) {
         if (c.fits_uint64) {
             EXPECT_EQ(BigInteger(c.value.to_uint64()), c.value);
         }
+    }
+}
+
+// Checked against text, never against another conversion, so a conversion that loses the
+// high half (GMP's long is 32 bits on wasm32) fails here on whatever target runs it.
+TEST(BigIntegerRange, SixtyFourBitExtremesConvertBothWaysExactly) {
+    const struct {
+        std::int64_t value;
+        const char* text;
+    } signed_cases[] = {
+        {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+        {std::numeric_limits<std::int64_t>::min() + 1, "-9223372036854775807"},
+        {-4294967296, "-4294967296"},
+        {-2147483649, "-2147483649"},
+        {2147483648, "2147483648"},
+        {4294967296, "4294967296"},
+        {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+    };
+    for (const auto& c : signed_cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BigInteger(c.value).to_string(), c.text);
+        EXPECT_EQ(BigInteger::parse(c.text).to_int64(), c.value);
+    }
+    const struct {
+        std::uint64_t value;
+        const char* text;
+    } unsigned_cases[] = {
+        {4294967295u, "4294967295"},
+        {4294967296u, "4294967296"},
+        {9223372036854775808u, "9223372036854775808"},
+        {std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"},
+    };
+    for (const auto& c : unsigned_cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BigInteger(c.value).to_string(), c.text);
+        EXPECT_EQ(BigInteger::parse(c.text).to_uint64(), c.value);
     }
 }
 
