@@ -68,8 +68,14 @@ Vector2 Autoplay::screen_of(Vector3 world) {
     return {p.x, p.y};
 }
 
-void Autoplay::frame() {
-    hooks_.step();
+void Autoplay::run(Script script) {
+    ScriptRunner runner;
+    runner.start(std::move(script));
+    while (runner.advance()) hooks_.step();
+}
+
+Script Autoplay::frame() {
+    co_await next_frame();
     const ModelViewStage stage = view()->localStage;
     if (stage != seen_stage_) {
         seen_stage_ = stage;
@@ -77,110 +83,111 @@ void Autoplay::frame() {
     }
 }
 
-void Autoplay::frames(int count) {
-    for (int i = 0; i < count; ++i) frame();
+Script Autoplay::frames(int count) {
+    for (int i = 0; i < count; ++i) co_await frame();
 }
 
-void Autoplay::seconds(double seconds) {
+Script Autoplay::seconds(double seconds) {
     const double until = engine::Time::now() + seconds;
-    while (engine::Time::now() < until) frame();
+    while (engine::Time::now() < until) co_await frame();
 }
 
-void Autoplay::wait_for(const std::function<bool()>& done, double seconds, const char* what) {
+Script Autoplay::wait_for(std::function<bool()> done, double seconds, const char* what) {
     const double until = engine::Time::now() + seconds;
     while (!done()) {
         if (engine::Time::now() > until) throw AutoplayError(fmt::format("{} did not come within {} s", what, seconds));
-        frame();
+        co_await frame();
     }
 }
 
-void Autoplay::touch(Vector2 point, TouchPhase phase) {
+Script Autoplay::touch(Vector2 point, TouchPhase phase) {
     engine::Input::inject_touch(kFinger, point, phase);
     engine::Input::inject_mouse_move(point);  // as on a phone, the pointer follows the finger
-    frame();
+    co_await frame();
 }
 
-void Autoplay::tap(const char* name) {
+Script Autoplay::tap(const char* name) {
     const Vector2 point = centre_of(object(name));
-    touch(point, TouchPhase::Began);
-    touch(point, TouchPhase::Ended);
+    co_await touch(point, TouchPhase::Began);
+    co_await touch(point, TouchPhase::Ended);
 }
 
 void Autoplay::point_at(Vector3 world) {
     engine::Input::inject_mouse_move(screen_of(world));
 }
 
-void Autoplay::play_pot() {
-    take_the_clamp();
-    shape();
-    tap("NextBtn");
-    wait_for([] { return view()->localStage == ModelViewStage::Painting; }, 2, "painting");
-    for (std::size_t i = 0; i < std::size(kBandColours); ++i) paint_band(kBandColours[i], kBandHeights[i]);
+Script Autoplay::pot() {
+    co_await take_the_clamp();
+    co_await shape();
+    co_await tap("NextBtn");
+    co_await wait_for([] { return view()->localStage == ModelViewStage::Painting; }, 2, "painting");
+    for (std::size_t i = 0; i < std::size(kBandColours); ++i) co_await paint_band(kBandColours[i], kBandHeights[i]);
     const float brush_z = view()->_ToolsControl->_Brush->transform().position().z;
     point_at({kWaitX, kWaitY, brush_z});
-    seconds(0.5);
-    tap("NextBtn");
-    wait_for([] { return view()->localStage == ModelViewStage::Baking; }, 2, "baking");
-    wait_for([] { return view()->localStage == ModelViewStage::Reward; }, 15, "the reward");
-    frames(2);  // let the reward screen lay itself out
+    co_await seconds(0.5);
+    co_await tap("NextBtn");
+    co_await wait_for([] { return view()->localStage == ModelViewStage::Baking; }, 2, "baking");
+    co_await wait_for([] { return view()->localStage == ModelViewStage::Reward; }, 15, "the reward");
+    co_await frames(2);  // let the reward screen lay itself out
 }
 
-void Autoplay::take_the_clamp() {
+Script Autoplay::take_the_clamp() {
     // START, then the first touch lifts the start mask and hands over the clamp.
     seen_stage_.reset();
-    frame();
-    wait_for([] { return shown("StartBtn"); }, 5, "the lock screen");
-    tap("StartBtn");
-    wait_for([] { return view()->localStage == ModelViewStage::Shaping; }, 2, "shaping");
-    tap("StartMask");
-    touch(screen_of({kClampX, kSweepLow, 0}), TouchPhase::Began);
+    co_await frame();
+    co_await wait_for([] { return shown("StartBtn"); }, 5, "the lock screen");
+    co_await tap("StartBtn");
+    co_await wait_for([] { return view()->localStage == ModelViewStage::Shaping; }, 2, "shaping");
+    co_await tap("StartMask");
+    co_await touch(screen_of({kClampX, kSweepLow, 0}), TouchPhase::Began);
 }
 
-void Autoplay::sweep_step(int sweep, int step) {
+Script Autoplay::sweep_step(int sweep, int step) {
     const float t = static_cast<float>(step) / kFramesPerSweep;
     const float y = sweep % 2 == 1 ? kSweepLow + (kSweepHigh - kSweepLow) * t
                                    : kSweepHigh - (kSweepHigh - kSweepLow) * t;
-    touch(screen_of({kClampX, y, 0}), TouchPhase::Moved);
+    co_await touch(screen_of({kClampX, y, 0}), TouchPhase::Moved);
 }
 
-void Autoplay::shape() {
+Script Autoplay::shape() {
     // The finger sweeps the clamp slowly up and down the wall, pressing the clay, until the
     // progress shows NEXT.
     int sweeps = 0;
     while (!shown("NextBtn")) {
         if (++sweeps > kMaxSweeps) throw AutoplayError(fmt::format("NEXT did not show after {} sweeps", kMaxSweeps));
-        for (int step = 0; step <= kFramesPerSweep; ++step) sweep_step(sweeps, step);
+        for (int step = 0; step <= kFramesPerSweep; ++step) co_await sweep_step(sweeps, step);
     }
-    touch(screen_of({kClampX, 1.5f, 0}), TouchPhase::Ended);
+    co_await touch(screen_of({kClampX, 1.5f, 0}), TouchPhase::Ended);
     hooks_.print(fmt::format("Shaped in {} sweeps; progress {:.2f}", sweeps, view()->_Progress->value()));
 }
 
-void Autoplay::paint_band(const char* colour, float height) {
+Script Autoplay::paint_band(const char* colour, float height) {
     const float z = view()->_ToolsControl->_Brush->transform().position().z;
     // The brush waits beside the pot while the colour is tapped, so the tap paints nothing.
     point_at({kWaitX, kWaitY, z});
-    seconds(0.6);
-    tap(fmt::format("{}Btn", colour).c_str());
+    co_await seconds(0.6);
+    const std::string button = fmt::format("{}Btn", colour);
+    co_await tap(button.c_str());
     point_at({kWaitX, kWaitY, z});
-    seconds(0.6);
+    co_await seconds(0.6);
     point_at({kWaitX, height, z});
-    seconds(0.6);
+    co_await seconds(0.6);
     point_at({0.0f, height, z});
-    seconds(0.7);
+    co_await seconds(0.7);
     // Held against the spinning pot for one turn (50 degrees a second) and a little more.
     const Vector2 at = screen_of({0.0f, height, z});
-    touch(at, TouchPhase::Began);
-    seconds(360.0 / 50.0 + 0.3);
-    touch(at, TouchPhase::Ended);
+    co_await touch(at, TouchPhase::Began);
+    co_await seconds(360.0 / 50.0 + 0.3);
+    co_await touch(at, TouchPhase::Ended);
     hooks_.print(fmt::format("Painted a {} band", colour));
 }
 
-void Autoplay::reload() {
-    tap("ReloadBtn");
-    frames(2);
+Script Autoplay::next_pot() {
+    co_await tap("ReloadBtn");
+    co_await frames(2);
     seen_stage_.reset();
-    wait_for([] { return shown("StartBtn") && view()->localStage == ModelViewStage::LockScreen; }, 5,
-             "the new lock screen");
+    co_await wait_for([] { return shown("StartBtn") && view()->localStage == ModelViewStage::LockScreen; }, 5,
+                      "the new lock screen");
 }
 
 }  // namespace app

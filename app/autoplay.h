@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/script.h"
 #include "engine/input/input.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -28,21 +29,27 @@ struct AutoplayError : std::runtime_error {
 class Autoplay {
 public:
     struct Hooks {
-        std::function<void()> step;                    // runs one frame
+        std::function<void()> step;                    // runs one frame (the blocking calls)
         std::function<void(std::string_view)> print;  // a line for the player to read
     };
     explicit Autoplay(Hooks hooks);
 
+    // The play as scripts, for a loop that runs the frames itself (see script.h).
     // From the lock screen to the reward.
-    void play_pot();
+    Script pot();
     // NEW POT on the reward screen, then the fresh lock screen.
-    void reload();
+    Script next_pot();
+    // From the lock screen to the finger down on the clamp at the clay's foot.
+    Script take_the_clamp();
+    // One frame of a sweep: the finger at `step` (0 to kFramesPerSweep) of sweep number
+    // `sweep` (from 1; odd ones go up).
+    Script sweep_step(int sweep, int step);
 
-    // The steps of shaping, for those who drive it frame by frame: from the lock screen to
-    // the finger down on the clamp at the clay's foot, then one frame of a sweep: the finger
-    // at `step` (0 to kFramesPerSweep) of sweep number `sweep` (from 1; odd ones go up).
-    void take_the_clamp();
-    void sweep_step(int sweep, int step);
+    // The same, run to their end at once, one `hooks.step` per frame.
+    void play_pot() { run(pot()); }
+    void reload() { run(next_pot()); }
+    void run(Script script);
+
     static constexpr int kFramesPerSweep = 180;  // three seconds up or down the wall
 
     // The colours the bands are painted in, bottom up, and their heights.
@@ -50,17 +57,17 @@ public:
     static constexpr float kBandHeights[] = {0.6f, 1.2f, 1.8f, 2.4f};
 
 private:
-    void frame();
-    void frames(int count);
-    void wait_for(const std::function<bool()>& done, double seconds, const char* what);
-    void seconds(double seconds);
+    Script frame();
+    Script frames(int count);
+    Script wait_for(std::function<bool()> done, double seconds, const char* what);
+    Script seconds(double seconds);
 
-    void tap(const char* object);
-    void touch(engine::Vector2 point, engine::TouchPhase phase);
+    Script tap(const char* object);
+    Script touch(engine::Vector2 point, engine::TouchPhase phase);
     void point_at(engine::Vector3 world);  // the mouse pointer alone: tools follow, nothing paints
 
-    void shape();
-    void paint_band(const char* colour, float height);
+    Script shape();
+    Script paint_band(const char* colour, float height);
 
     static GameViews::ModelView* view();
     static bool shown(const char* object);

@@ -29,14 +29,14 @@ void autoplay_frames(benchmark::State& state, bool render) {
                               runtime.frame();
                           },
                           [](std::string_view) {}});
-    player.take_the_clamp();
+    player.run(player.take_the_clamp());
     auto* pot = SceneObject::find("Pot")->get_component<GameViews::PotteryPrototype>();
 
     // Up and down the wall in three seconds each way, as the scripted player sweeps; the
     // clay goes back to its template now and then (untimed) so that it keeps giving.
     constexpr int kSteps = app::Autoplay::kFramesPerSweep + 1;
     int frame = 0;
-    auto next_step = [&] { player.sweep_step(1 + frame / kSteps, frame % kSteps); };
+    auto next_step = [&] { player.run(player.sweep_step(1 + frame / kSteps, frame % kSteps)); };
     for (; frame < 60; ++frame) next_step();  // warm up
     for (auto _ : state) {
         next_step();

@@ -16,7 +16,7 @@
 // resumes it once per frame after on_frame, when its wait is over. A wait never ends in the
 // frame that began it, so even a zero wait lasts until the next frame.
 
-#include <coroutine>
+#include "engine/core/detail/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -51,14 +51,14 @@ public:
         std::exception_ptr error;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -1,0 +1,178 @@
+#include "app/session.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "app/autoplay.h"
+#include "app/memory_use.h"
+#include "app/screen_capture.h"
+#include "app/script.h"
+#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/input/sdl_input.h"
+#include "engine/platform/window.h"
+#include "engine/render/gles_device.h"
+#include "engine/render/render_system.h"
+#include "pot/object_snapshot.h"
+#include "scenes/pottery_scene.h"
+
+namespace app {
+
+namespace {
+
+// The scripted player's clock: a fixed step a frame, so that a pot plays the same everywhere.
+constexpr double kFrameTime = 1.0 / 60.0;
+
+}  // namespace
+
+struct Session::State {
+    SessionOptions options;
+    engine::ManualClock clock;  // the scripted player's; a player in a window has real time
+    engine::Window* window = nullptr;
+    std::unique_ptr<engine::Runtime> runtime;
+    std::optional<Autoplay> player;
+    ScriptRunner script;
+    const engine::SystemClock wall;  // times the scripted play
+    std::vector<int> without_pictures;
+    bool failed = false;
+
+    Script pots();
+    bool take_pictures(int pot);
+    void poll_window(bool& closed);
+};
+
+Session::Session(const SessionOptions& options) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.options = options;
+    std::unique_ptr<engine::Window> window;
+    if (options.window) window = engine::Window::open();
+    engine::RuntimeOptions runtime_options;
+    if (options.scripted) runtime_options.clock = &s.clock;
+    s.runtime = std::make_unique<engine::Runtime>(runtime_options);
+    if (window) {
+        s.window = window.get();
+        const int width = window->width(), height = window->height();
+        engine::RenderSystem::get().use_device(engine::make_gles_device(std::move(window), width, height));
+    }
+    if (options.scripted) {
+        options.print(fmt::format("Playing {} pot{} {}({})", options.pots, options.pots == 1 ? "" : "s",
+                                  s.window ? "" : "headless ", engine::RenderSystem::get().device().description()));
+    }
+    s.runtime->load_scene_now(scenes::register_pottery_scene());
+    if (options.scripted) {
+        s.player.emplace(Autoplay::Hooks{nullptr, options.print});
+        s.script.start(s.pots());
+    } else {
+        options.print("Make a pot: tap START. Close the window to quit.");
+    }
+}
+
+Session::~Session() = default;
+
+bool Session::frame() {
+    State& s = *state_;
+    try {
+        if (s.window) {
+            bool closed = false;
+            s.poll_window(closed);
+            if (closed) return false;
+        }
+        if (s.player) {
+            if (!s.script.advance()) {
+                s.player.reset();
+                if (!s.window) return false;
+            }
+            s.clock.advance(kFrameTime);
+        } else if (s.options.scripted) {
+            s.clock.advance(kFrameTime);  // the clock the game started on goes on as it was
+        }
+        s.runtime->frame();  // in a window, shows the frame at the display's rate
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pottery: %s\n", error.what());
+        s.failed = true;
+        return false;
+    }
+}
+
+int Session::exit_status() const {
+    const State& s = *state_;
+    if (!s.without_pictures.empty()) {
+        std::fprintf(stderr, "pottery: the pictures of pot%s %s were not all written\n",
+                     s.without_pictures.size() == 1 ? "" : "s", fmt::format("{}", fmt::join(s.without_pictures, ", ")).c_str());
+    }
+    return s.failed || !s.without_pictures.empty() ? 1 : 0;
+}
+
+void Session::State::poll_window(bool& closed) {
+    window->poll_events([&](const SDL_Event& event) {
+        if (engine::feed_sdl_input(event, *window)) return;
+        if (event.type != SDL_WINDOWEVENT) return;
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_HIDDEN:
+                engine::Application::set_paused(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_SHOWN:
+                engine::Application::set_paused(false);
+                break;
+        }
+    });
+    closed = window->close_requested();
+}
+
+Script Session::State::pots() {
+    for (int pot = 1; pot <= options.pots; ++pot) {
+        if (pot > 1) co_await player->next_pot();
+        options.print(fmt::format("Pot {}", pot));
+        co_await player->pot();
+        if (!take_pictures(pot)) without_pictures.push_back(pot);
+        const MemoryUse memory = memory_use();
+        options.print(fmt::format("Pot {} done: {:.0f} s of play in {:.1f} s; resident {:.1f} MB, peak {:.1f} MB", pot,
+                                  engine::Time::now(), wall.now(), memory.resident_mb, memory.peak_mb));
+    }
+}
+
+// Writes the two pictures of the finished pot and prints their paths. A picture that cannot be
+// written is reported with the reason and the play goes on; false when one was not written.
+bool Session::State::take_pictures(int pot) {
+    bool written = true;
+    auto report = [&](const engine::Error& error) {
+        engine::Log::error("Pot {}: a picture was not written: {}", pot, error.what());
+        written = false;
+    };
+    if (auto* pot_object = engine::SceneObject::find("Pot")) {
+        if (auto* snapshot = pot_object->get_component<GameViews::ViewUtils::ObjectSnapshot>()) {
+            try {
+                snapshot->TakeSnapshot({512, 512});  // logs "Took screenshot to: <path>"
+            } catch (const engine::Error& error) {
+                report(error);
+            }
+        }
+    }
+    const std::string path =
+        (std::filesystem::path(engine::Application::data_path()) / fmt::format("pottery_pot_{}.png", pot)).string();
+    try {
+        write_png(*capture_screen(), path);
+        options.print(fmt::format("Picture of the whole screen: {}", path));
+    } catch (const engine::Error& error) {
+        report(error);
+    }
+    return written;
+}
+
+}  // namespace app
