@@ -11,6 +11,7 @@
 #include "engine/core/errors.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/file_descriptor.h"
+#include "engine/platform/persistent_files.h"
 
 namespace file_manager_disk {
 
@@ -141,6 +142,7 @@ void CreateDirectories(const fs::path& path) {
     std::error_code error;
     fs::create_directories(path, error);
     if (error) ThrowIo("create the directory", path, error);
+    engine::files_changed();
 }
 
 void RemoveFile(const fs::path& path) {
@@ -148,12 +150,14 @@ void RemoveFile(const fs::path& path) {
     std::error_code error;
     fs::remove(path, error);
     if (error) ThrowIo("delete the file", path, error);
+    engine::files_changed();
 }
 
 void RemoveLink(const fs::path& path) {
     std::error_code error;
     fs::remove(WithoutTrailingSeparators(path), error);
     if (error) ThrowIo("delete the link", path, error);
+    engine::files_changed();
 }
 
 }  // namespace file_manager_disk

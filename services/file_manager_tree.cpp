@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/file_descriptor.h"
+#include "engine/platform/persistent_files.h"
 #include "services/file_manager_disk.h"
 
 namespace file_manager_tree {
@@ -117,7 +118,7 @@ void Empty(int directory, const std::string& shown) {
 
 // What is not a directory goes with one unlink: a file, or a link as a link.
 void RemoveNonDirectory(int parent, const std::string& name, const std::string& shown, bool link) {
-    if (::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT) return;
+    if (::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT) return engine::files_changed();
     ThrowIo(link ? "delete the link" : "delete the file", shown, errno);
 }
 
@@ -133,7 +134,7 @@ void RemoveDirectory(int parent, const std::string& name, const std::string& sho
         }
         Empty(directory.get(), shown);
     }
-    if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) return;
+    if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) return engine::files_changed();
     // Swapped while we emptied it, which left the directory we held wherever it was moved.
     if (errno == ENOTDIR) return RemoveNonDirectory(parent, name, shown, true);
     ThrowIo("delete the directory", shown, errno);

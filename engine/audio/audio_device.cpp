@@ -1,14 +1,12 @@
 #include "engine/audio/audio_device.h"
 
-// The loopback functions are declared only when asked for.
-#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "engine/audio/detail/audio_output.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
@@ -52,34 +50,11 @@ AudioDevice::AudioDevice() {
     if (output == AudioOutput::Automatic && chosen != nullptr && std::string(chosen) == "loopback")
         output = AudioOutput::Loopback;
 
-    if (output != AudioOutput::Loopback) {
-        ALCdevice* card = alcOpenDevice(nullptr);
-        if (card != nullptr) {
-            device_ = card;
-            description_ = alcGetString(card, ALC_DEVICE_SPECIFIER);
-        } else if (output == AudioOutput::SoundCard) {
-            throw InvalidOperationError("No sound card can be opened.");
-        }
-    }
-    if (device_ == nullptr) {
-        ALCdevice* loop = alcLoopbackOpenDeviceSOFT(nullptr);
-        if (loop == nullptr) throw InvalidOperationError("No audio device can be opened.");
-        device_ = loop;
-        loopback_ = true;
-        description_ = "loopback (rendered in step with the frames)";
-    }
-    std::vector<ALCint> attributes;
-    if (loopback_) {
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, kLoopbackRate, 0};
-    }
-    ALCcontext* context = alcCreateContext(static_cast<ALCdevice*>(device_),
-                                           attributes.empty() ? nullptr : attributes.data());
-    if (context == nullptr || !alcMakeContextCurrent(context)) {
-        alcCloseDevice(static_cast<ALCdevice*>(device_));
-        throw InvalidOperationError("No audio context can be made.");
-    }
-    context_ = context;
+    const detail::AudioOutputDevice opened = detail::open_audio_output(output, kLoopbackRate);
+    device_ = opened.device;
+    loopback_ = opened.loopback;
+    description_ = opened.description;
+    context_ = detail::make_audio_context(opened, kLoopbackRate);
     Log::info("Audio: {}", description_);
 }
 
@@ -98,7 +73,7 @@ void AudioDevice::advance(double seconds) {
     pending_frames_ -= frames;
     static std::vector<float> scratch;
     scratch.resize(static_cast<std::size_t>(frames) * 2);
-    alcRenderSamplesSOFT(static_cast<ALCdevice*>(device_), scratch.data(), frames);
+    detail::render_loopback(device_, scratch.data(), frames);
 }
 
 }  // namespace engine

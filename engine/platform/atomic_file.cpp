@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/errors.h"
+#include "engine/platform/persistent_files.h"
 
 namespace engine {
 
@@ -178,6 +179,7 @@ int replace_entry(int folder, const std::string& name, const Fill& fill, const R
         return error;
     }
     (void)::fsync(folder);  // so that the rename, too, outlives a power cut
+    files_changed();
     return 0;
 }
 

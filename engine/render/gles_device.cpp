@@ -2,7 +2,7 @@
 // (and again when they change), one program per shader kind, and an offscreen screen
 // image when there is no window.
 
-#include <epoxy/gl.h>
+#include "engine/render/detail/gl.h"
 
 #include <algorithm>
 #include <cmath>

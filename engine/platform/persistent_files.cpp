@@ -1,0 +1,7 @@
+#include "engine/platform/persistent_files.h"
+
+namespace engine {
+
+void files_changed() {}
+
+}  // namespace engine
