@@ -27,24 +27,19 @@ public:
     using Handle = engine::coro::coroutine_handle<promise_type>;
 
     struct promise_type {
-        engine::coro::coroutine_handle<> continuation;  // the script awaiting this one
+        Handle continuation;  // the script awaiting this one
         ScriptRunner* runner = nullptr;
         std::exception_ptr error;
 
         Script get_return_object() { return Script(Handle::from_promise(*this)); }
         engine::coro::suspend_always initial_suspend() noexcept { return {}; }
-        auto final_suspend() noexcept {
-            // Back to the awaiting script, or out to the runner when this is the outermost.
-            struct Resume {
-                bool await_ready() noexcept { return false; }
-                engine::coro::coroutine_handle<> await_suspend(Handle done) noexcept {
-                    auto next = done.promise().continuation;
-                    return next ? next : engine::coro::noop_coroutine();
-                }
-                void await_resume() noexcept {}
-            };
-            return Resume{};
-        }
+        // Back to the awaiting script, through the runner (see ScriptRunner::advance).
+        struct Return {
+            bool await_ready() noexcept { return false; }
+            void await_suspend(Handle done) noexcept;
+            void await_resume() noexcept {}
+        };
+        Return final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };
@@ -65,12 +60,7 @@ public:
 
     // Awaiting a script runs it at once, in the same frame, up to its first frame wait.
     bool await_ready() const noexcept { return false; }
-    template <class Promise>
-    engine::coro::coroutine_handle<> await_suspend(engine::coro::coroutine_handle<Promise> awaiting) noexcept {
-        handle_.promise().continuation = awaiting;
-        handle_.promise().runner = awaiting.promise().runner;
-        return handle_;
-    }
+    void await_suspend(Handle awaiting) noexcept;
     void await_resume() const {
         if (handle_.promise().error) std::rethrow_exception(handle_.promise().error);
     }
@@ -81,7 +71,9 @@ private:
     Handle handle_;
 };
 
-// Runs one outermost script, frame by frame.
+// Runs one outermost script, frame by frame. Scripts hand control to one another through the
+// runner rather than by resuming each other, so the stack stays flat however many steps a
+// frame takes (and no target needs tail calls for it).
 class ScriptRunner {
 public:
     void start(Script script) {
@@ -92,10 +84,10 @@ public:
     // Runs the script up to its next frame wait: true while it waits for a frame, false once
     // it has ended (or when none was started). Rethrows the error that ended it.
     bool advance() {
-        if (!waiting_) return false;
-        auto resume = std::exchange(waiting_, {});
-        resume.resume();
+        next_ = std::exchange(waiting_, {});
+        while (next_) std::exchange(next_, {}).resume();
         if (waiting_) return true;
+        if (!root_.handle_) return false;
         const std::exception_ptr error = root_.handle_.promise().error;
         root_ = Script(Script::Handle{});
         if (error) std::rethrow_exception(error);
@@ -104,10 +96,23 @@ public:
     bool running() const { return static_cast<bool>(waiting_); }
 
 private:
+    friend class Script;
     friend struct next_frame;
     Script root_{Script::Handle{}};
-    engine::coro::coroutine_handle<> waiting_;
+    Script::Handle waiting_;  // the script waiting for the next frame
+    Script::Handle next_;     // the script to run next within this frame
 };
+
+inline void Script::await_suspend(Handle awaiting) noexcept {
+    ScriptRunner* runner = awaiting.promise().runner;
+    handle_.promise().continuation = awaiting;
+    handle_.promise().runner = runner;
+    runner->next_ = handle_;
+}
+
+inline void Script::promise_type::Return::await_suspend(Handle done) noexcept {
+    done.promise().runner->next_ = done.promise().continuation;
+}
 
 // Waits for the game to run one frame.
 struct next_frame {

@@ -45,7 +45,7 @@ struct Session::State {
     std::unique_ptr<engine::Runtime> runtime;
     std::optional<Autoplay> player;
     ScriptRunner script;
-    const engine::SystemClock wall;  // times the scripted play
+    engine::SystemClock wall;  // times the scripted play
     std::vector<int> without_pictures;
     bool failed = false;
 

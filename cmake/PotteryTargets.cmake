@@ -10,16 +10,34 @@ function(pottery_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# pottery_test(<name> LABEL <top folder> SOURCES ... [DEPS ...])
+# pottery_test(<name> LABEL <top folder> SOURCES ... [DEPS ...]
+#              [NOT_ON_WEB sources ...] [WEB_LEAVES_OUT patterns ...])
 # One GoogleTest executable per folder; CTest labels it with its top folder so that
-# `ctest -L <folder>` runs one subsystem.
+# `ctest -L <folder>` runs one subsystem. The browser build leaves out the sources named after
+# NOT_ON_WEB and the tests matching WEB_LEAVES_OUT (GoogleTest patterns such as
+# `CameraRendering.*`): tests of what node does not have (a GL device, threads, processes).
 function(pottery_test name)
-    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS;NOT_ON_WEB;WEB_LEAVES_OUT" ${ARGN})
+    if(EMSCRIPTEN AND ARG_NOT_ON_WEB)
+        list(REMOVE_ITEM ARG_SOURCES ${ARG_NOT_ON_WEB})
+    endif()
+    set(filter "*")
+    if(EMSCRIPTEN AND ARG_WEB_LEAVES_OUT)
+        list(JOIN ARG_WEB_LEAVES_OUT ":" left_out)
+        set(filter "-${left_out}")
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    set(labels ${ARG_LABEL})
+    if(EMSCRIPTEN)
+        # Run by node (the toolchain's emulator) and labelled `web` beside their folder.
+        pottery_web_test_program(${name})
+        list(APPEND labels web)
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${ARG_LABEL})
+        TEST_FILTER "${filter}"
+        PROPERTIES LABELS "${labels}")
 endfunction()
 
 # pottery_bench(<name> SOURCES ... [DEPS ...])

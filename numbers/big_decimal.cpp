@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/bit_cast.h"
 #include "engine/platform/culture.h"
 #include "numbers/detail/growth_limit.h"
 
@@ -96,7 +97,7 @@ BigDecimal::BigDecimal(const BigInteger& value) : _bigIntValue(value) {}
 BigDecimal::BigDecimal(double value) {
     if (std::isnan(value)) throw engine::ArgumentError("Argument is not a number", "value");
     if (std::isinf(value)) throw engine::ArgumentError("Argument is infinity", "value");
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits = engine::bit_cast<std::uint64_t>(value);
     bool negative = (bits >> 63) != 0;
     int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -106,8 +107,8 @@ BigDecimal::BigDecimal(double value) {
 
     BigInteger numerator(significand);
     BigInteger denominator(1);
-    if (exponent > 0) numerator = numerator << static_cast<unsigned long>(exponent);
-    if (exponent < 0) denominator = denominator << static_cast<unsigned long>(-exponent);
+    if (exponent > 0) numerator = numerator << static_cast<std::uint64_t>(exponent);
+    if (exponent < 0) denominator = denominator << static_cast<std::uint64_t>(-exponent);
     if (negative) numerator = -numerator;
     *this = Divide(BigDecimal(numerator), BigDecimal(denominator));
 }
@@ -297,7 +298,7 @@ BigDecimal BigDecimal::Pow(const BigDecimal& baseValue, const BigInteger& expone
         double digits = std::floor(static_cast<double>(times) * mantissa.log10_abs()) + 1;
         detail::require_growth_within_limit(digits, digits_of(mantissa));
     }
-    return BigDecimal(BigInteger::pow(mantissa, static_cast<unsigned long>(times)),
+    return BigDecimal(BigInteger::pow(mantissa, static_cast<std::uint64_t>(times)),
                       static_cast<std::int32_t>(places));
 }
 

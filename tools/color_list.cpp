@@ -16,7 +16,7 @@ void ColorList::on_first_frame() {
         {PaintColor::Brown, _BtnBrown}, {PaintColor::Blue, _BtnBlue},
     };
     for (const auto& [color, pair] : btnPairsDict) {
-        pair[0]->get_component<engine::Button>()->on_click.add([color] {
+        pair[0]->get_component<engine::Button>()->on_click.add([color = color] {
             MessageBus::MessageBus::Instance().Publish(BMChangeColor(color), std::nullopt);
         });
     }

@@ -190,7 +190,8 @@ inline double limbs_of(const BigInteger& value) {
     return static_cast<double>(mpz_size(z(value)));
 }
 
-constexpr double kLimbsPerDecimalDigit = 3.3219280948873623 / 64;
+constexpr double kLimbBits = GMP_NUMB_BITS;  // 64 on the desktop, 32 in the browser
+constexpr double kLimbsPerDecimalDigit = 3.3219280948873623 / kLimbBits;
 
 [[noreturn, gnu::cold, gnu::noinline]] void refuse_zero_divisor() {
     throw DivisionByZeroError("Attempted to divide by zero.");
@@ -214,7 +215,7 @@ inline const std::array<BigInteger, BigInteger::kKeptPowersOfTen>& kept_powers()
 }
 
 BigInteger power_of(unsigned long base, std::uint64_t n) {
-    require_limbs(static_cast<double>(n) * std::log2(static_cast<double>(base)) / 64 + 2);
+    require_limbs(static_cast<double>(n) * std::log2(static_cast<double>(base)) / kLimbBits + 2);
     return made_by([&](mpz_ptr out) { mpz_ui_pow_ui(out, base, static_cast<unsigned long>(n)); });
 }
 
@@ -254,17 +255,22 @@ BigInteger BigInteger::pow10(int n) {
     return power_of(10, static_cast<std::uint64_t>(n));
 }
 
-BigInteger BigInteger::pow(const BigInteger& base, unsigned long exponent) {
+BigInteger BigInteger::pow(const BigInteger& base, std::uint64_t exponent) {
     // GMP's own estimate of the result, which it would abort on.
     std::size_t bits = base.bit_length();
-    if (bits > 1) require_limbs(static_cast<double>(bits) * static_cast<double>(exponent) / 64 + 5);
-    return made_by([&](mpz_ptr out) { mpz_pow_ui(out, z(base), exponent); });
+    if (bits > 1) require_limbs(static_cast<double>(bits) * static_cast<double>(exponent) / kLimbBits + 5);
+    // Past what GMP's unsigned long holds only 0, 1 and -1 are left, whose powers repeat.
+    if (exponent > std::numeric_limits<unsigned long>::max()) exponent = 2 + exponent % 2;
+    return made_by([&](mpz_ptr out) { mpz_pow_ui(out, z(base), static_cast<unsigned long>(exponent)); });
 }
 
-BigInteger BigInteger::pow_mod(const BigInteger& base, unsigned long exponent,
+BigInteger BigInteger::pow_mod(const BigInteger& base, std::uint64_t exponent,
                                const BigInteger& modulus) {
     require_nonzero(modulus);
-    return made_by([&](mpz_ptr out) { mpz_powm_ui(out, z(base), exponent, z(modulus)); });
+    if (exponent <= std::numeric_limits<unsigned long>::max())
+        return made_by([&](mpz_ptr out) { mpz_powm_ui(out, z(base), static_cast<unsigned long>(exponent), z(modulus)); });
+    const BigInteger wide(exponent);
+    return made_by([&](mpz_ptr out) { mpz_powm(out, z(base), z(wide), z(modulus)); });
 }
 
 BigInteger BigInteger::abs() const {
@@ -343,13 +349,16 @@ BigInteger& BigInteger::operator*=(const BigInteger& b) {
     return *this;
 }
 
-BigInteger BigInteger::operator<<(unsigned long bits) const {
-    require_limbs(limbs_of(*this) + static_cast<double>(bits) / 64 + 1);
-    return made_by([&](mpz_ptr out) { mpz_mul_2exp(out, z(*this), bits); });
+BigInteger BigInteger::operator<<(std::uint64_t bits) const {
+    if (is_zero()) return *this;
+    require_limbs(limbs_of(*this) + static_cast<double>(bits) / kLimbBits + 1);
+    return made_by([&](mpz_ptr out) { mpz_mul_2exp(out, z(*this), static_cast<mp_bitcnt_t>(bits)); });
 }
 
-BigInteger BigInteger::operator>>(unsigned long bits) const {
-    return made_by([&](mpz_ptr out) { mpz_fdiv_q_2exp(out, z(*this), bits); });
+BigInteger BigInteger::operator>>(std::uint64_t bits) const {
+    // Past every bit the floor is 0 for what is not negative and -1 for what is.
+    if (bits >= bit_length()) return sign() < 0 ? BigInteger(-1) : BigInteger();
+    return made_by([&](mpz_ptr out) { mpz_fdiv_q_2exp(out, z(*this), static_cast<mp_bitcnt_t>(bits)); });
 }
 
 BigInteger BigInteger::times_pow10(std::uint64_t n) const {
@@ -357,7 +366,7 @@ BigInteger BigInteger::times_pow10(std::uint64_t n) const {
     if (n < static_cast<std::uint64_t>(kKeptPowersOfTen)) return *this * kept_powers()[n];
     require_limbs(limbs_of(*this) + static_cast<double>(n) * kLimbsPerDecimalDigit + 2);
     // x 10^n = (x 5^n) 2^n, and 5^n is a third shorter than 10^n.
-    return (*this * power_of(5, n)) << static_cast<unsigned long>(n);
+    return (*this * power_of(5, n)) << n;
 }
 
 BigInteger BigInteger::divide_pow10(std::uint64_t n) const {
@@ -365,7 +374,7 @@ BigInteger BigInteger::divide_pow10(std::uint64_t n) const {
     if (n >= decimal_digits_bound()) return BigInteger();  // |x| < 10^n
     if (n < static_cast<std::uint64_t>(kKeptPowersOfTen)) return *this / kept_powers()[n];
     // Floor divisions nest: |x| / 10^n is (|x| / 2^n) / 5^n, and the shift is cheap.
-    BigInteger q = (abs() >> static_cast<unsigned long>(n)) / power_of(5, n);
+    BigInteger q = (abs() >> n) / power_of(5, n);
     return sign() < 0 ? -q : q;
 }
 
@@ -407,7 +416,7 @@ int BigInteger::trailing_decimal_zeros(int cap) const {
     int bound = twos < static_cast<mp_bitcnt_t>(cap) ? static_cast<int>(twos) : cap;
     if (bound == 0) return 0;
     const BigInteger five(5);
-    BigInteger tail = *this % pow(five, static_cast<unsigned long>(bound));
+    BigInteger tail = *this % pow(five, static_cast<std::uint64_t>(bound));
     if (tail.is_zero()) return bound;
     // Fewer than `bound` factors 5: the remainder has exactly as many as the number.
     mp_bitcnt_t removed = 0;

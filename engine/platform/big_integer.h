@@ -50,10 +50,10 @@ public:
     static BigInteger parse(std::string_view text);
     // 10^n for n >= 0.
     static BigInteger pow10(int n);
-    static BigInteger pow(const BigInteger& base, unsigned long exponent);
+    static BigInteger pow(const BigInteger& base, std::uint64_t exponent);
     // base^exponent modulo |modulus|, from 0 to |modulus| - 1, for a base of 0 or more;
     // DivisionByZeroError for a zero modulus.
-    static BigInteger pow_mod(const BigInteger& base, unsigned long exponent,
+    static BigInteger pow_mod(const BigInteger& base, std::uint64_t exponent,
                               const BigInteger& modulus);
 
     int sign() const { return mpz_sgn(value_.get_mpz_t()); }
@@ -80,8 +80,8 @@ public:
     BigInteger& operator*=(const BigInteger& b);
 
     // Multiplies by 2^bits, and divides by it rounding toward minus infinity.
-    BigInteger operator<<(unsigned long bits) const;
-    BigInteger operator>>(unsigned long bits) const;
+    BigInteger operator<<(std::uint64_t bits) const;
+    BigInteger operator>>(std::uint64_t bits) const;
     // Multiplies by 10^n, and divides by it truncating toward zero, for n >= 0.
     BigInteger times_pow10(std::uint64_t n) const;
     BigInteger divide_pow10(std::uint64_t n) const;

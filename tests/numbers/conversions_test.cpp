@@ -76,8 +76,8 @@ TEST(DecimalConversions, IntegerTargetsTakeTheWholePartWithARangeCheck) {
     EXPECT_EQ(static_cast<std::int32_t>(rep("-15", 1)), -1);
     EXPECT_EQ(static_cast<std::int32_t>(rep("5", 0)), 5);
     EXPECT_EQ(static_cast<std::uint8_t>(rep("255", 0)), 255);
-    EXPECT_THROW(static_cast<std::uint8_t>(rep("300", 0)), engine::OverflowError);
-    EXPECT_THROW(static_cast<std::uint32_t>(rep("-1", 0)), engine::OverflowError);
+    EXPECT_THROW((void)static_cast<std::uint8_t>(rep("300", 0)), engine::OverflowError);
+    EXPECT_THROW((void)static_cast<std::uint32_t>(rep("-1", 0)), engine::OverflowError);
     EXPECT_EQ(static_cast<std::int64_t>(BigDecimal(std::numeric_limits<std::int64_t>::min())),
               std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(static_cast<std::uint64_t>(BigDecimal(std::numeric_limits<std::uint64_t>::max())),
@@ -120,7 +120,7 @@ TEST(DecimalConversions, DecimalsComeBackExactOrCutAtScaleTwentyEight) {
     EXPECT_EQ(words(static_cast<Decimal128>(rep("1" + std::string(28, '0'), 0))),
               words(Decimal128::from_big_integer(BigInteger::pow10(28), 0)));
     try {
-        static_cast<Decimal128>(rep("1" + std::string(30, '0'), 0));
+        (void)static_cast<Decimal128>(rep("1" + std::string(30, '0'), 0));
         FAIL();
     } catch (const engine::OverflowError& e) {
         EXPECT_STREQ(e.what(), "Value was either too large or too small for a Decimal.");

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/core/bit_cast.h"
 #include "engine/platform/culture.h"
 #include "number_test_helpers.h"
 #include "numbers/large_number.h"
@@ -236,7 +237,7 @@ TEST(FastForms, ConversionsScaleIntoRangeAsTheRulesDo) {
         int places = static_cast<int>(rng() % 3 == 0 ? rng() % 1200 : rng() % 60);
         x = BigDecimal::FromParts(x.BigIntValue(), places);
         SCOPED_TRACE(show(x));
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(x)), std::bit_cast<std::uint64_t>(slow_to_double(x)));
+        ASSERT_EQ(engine::bit_cast<std::uint64_t>(static_cast<double>(x)), engine::bit_cast<std::uint64_t>(slow_to_double(x)));
         ASSERT_EQ(fast_to_decimal(x), slow_to_decimal(x));
         BigInteger whole = x.BigIntValue() / BigInteger::pow10(places);
         ASSERT_EQ(x.GetWholePart(), whole);

@@ -76,9 +76,11 @@ private:
 };
 
 std::vector<std::string> run_oracle(const std::vector<Case>& cases) {
-    auto dir = std::filesystem::temp_directory_path();
-    auto input = dir / ("pottery-oracle-in-" + std::to_string(::getpid()));
-    auto output = dir / ("pottery-oracle-out-" + std::to_string(::getpid()));
+    // The process id alone is not unique where every process has the same one (under node).
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
+    const auto input = dir / ("pottery-oracle-in-" + tag);
+    const auto output = dir / ("pottery-oracle-out-" + tag);
     {
         std::ofstream file(input);
         for (const Case& c : cases) file << c.line << '\n';

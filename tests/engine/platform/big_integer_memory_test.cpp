@@ -70,7 +70,7 @@ std::vector<Operation> operations(const Operands& o) {
          }},
         {"exact division test", [&] { return BigInteger(o.x.divisible_by(o.y) ? 1 : 0); }},
         {"power", [&] { return BigInteger::pow(o.y, 3); }},
-        {"power modulo", [&] { return BigInteger::pow_mod(10, 1ul << 20, o.m); }},
+        {"power modulo", [&] { return BigInteger::pow_mod(10, std::uint64_t{1} << 20, o.m); }},
         {"times a large power of ten", [&] { return o.y.times_pow10(60000); }},
         {"divided by a large power of ten", [&] { return o.x.divide_pow10(40000); }},
         {"a large power of ten", [&] { return BigInteger::pow10(90000); }},
@@ -159,8 +159,8 @@ std::uint64_t address_space_in_use() {
 #endif
     const BigInteger three(3);
     const std::vector<Operation> cases = {
-        {"8 GiB by a shift", [&] { return three << (1ul << 36); }},
-        {"1.7 GB by a power", [&] { return BigInteger::pow(three, 1ul << 33); }},
+        {"8 GiB by a shift", [&] { return three << (std::uint64_t{1} << 36); }},
+        {"1.7 GB by a power", [&] { return BigInteger::pow(three, std::uint64_t{1} << 33); }},
         {"830 MB by a power of ten", [&] { return BigInteger(1).times_pow10(2000000000); }},
     };
     const std::int64_t held = detail::gmp_bytes_held();

@@ -180,19 +180,20 @@ TEST(BigIntegerArithmetic, PowerModuloIsTheRemainderOfThePower) {
             << c.base.to_string() << "^" << c.exponent << " mod " << c.modulus.to_string();
     }
     // A power far too large to make still has its remainder.
-    EXPECT_EQ(BigInteger::pow_mod(10, 1ul << 60, 1000), 0);
-    EXPECT_EQ(BigInteger::pow_mod(10, 1ul << 60, 3), 1);
+    EXPECT_EQ(BigInteger::pow_mod(10, std::uint64_t{1} << 60, 1000), 0);
+    EXPECT_EQ(BigInteger::pow_mod(10, std::uint64_t{1} << 60, 3), 1);
     EXPECT_THROW(BigInteger::pow_mod(10, 2, 0), DivisionByZeroError);
 }
 
 TEST(BigIntegerLimits, AResultPastWhatGmpCanHoldIsRefusedBeforeItStarts) {
     const std::string message =
-        "The result would have more than 137438953408 bits, the most a big integer can hold.";
+        "The result would have more than " + std::to_string(BigInteger::kMaxBits) +
+        " bits, the most a big integer can hold.";
     const BigInteger three(3);
     const std::vector<std::pair<const char*, std::function<BigInteger()>>> cases = {
-        {"shift by 2^40 bits", [&] { return three << (1ul << 40); }},
-        {"3 to the 2^40", [&] { return BigInteger::pow(three, 1ul << 40); }},
-        {"times 10^(2^40)", [&] { return three.times_pow10(1ul << 40); }},
+        {"shift by 2^40 bits", [&] { return three << (std::uint64_t{1} << 40); }},
+        {"3 to the 2^40", [&] { return BigInteger::pow(three, std::uint64_t{1} << 40); }},
+        {"times 10^(2^40)", [&] { return three.times_pow10(std::uint64_t{1} << 40); }},
     };
     for (const auto& [what, operation] : cases) {
         try {
@@ -202,8 +203,8 @@ TEST(BigIntegerLimits, AResultPastWhatGmpCanHoldIsRefusedBeforeItStarts) {
             EXPECT_EQ(e.what(), message) << what;
         }
     }
-    EXPECT_EQ(BigInteger::pow(1, 1ul << 40), 1) << "a power that does not grow is no trouble";
-    EXPECT_EQ(BigInteger::pow(-1, (1ul << 40) + 1), -1);
+    EXPECT_EQ(BigInteger::pow(1, std::uint64_t{1} << 40), 1) << "a power that does not grow is no trouble";
+    EXPECT_EQ(BigInteger::pow(-1, (std::uint64_t{1} << 40) + 1), -1);
 }
 
 TEST(BigIntegerOrder, ComparesBySignedValue) {

@@ -68,6 +68,7 @@ TEST(CultureCurrent, SetCurrentAndScopesRestore) {
 
 // The first current() reads the environment, so each case runs in a fresh process.
 TEST(CultureCurrent, StartsFromTheEnvironmentOrEnUs) {
+#if GTEST_HAS_DEATH_TEST
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* lc_all;
@@ -103,6 +104,9 @@ TEST(CultureCurrent, StartsFromTheEnvironmentOrEnUs) {
             ::testing::ExitedWithCode(0), "")
             << "expected " << c.expected;
     }
+#else
+    GTEST_SKIP() << "each case reads the environment in a process of its own: needs death tests, which this build of the test library lacks";
+#endif
 }
 
 TEST(CultureParseInteger, AcceptsSpaceOneSignAndAsciiDigits) {
