@@ -76,7 +76,10 @@ std::shared_ptr<Texture> ObjectSnapshot::TakeSnapshot(Vector2 size) {
     } catch (const IoError& error) {
         failure = reason_of(error, path);
     }
-    if (!failure) Log::info("Took screenshot to: {}", path);
+    if (!failure) {
+        lastPath = path;
+        Log::info("Took screenshot to: {}", path);
+    }
 
     target.reset();
     // At once, so the camera does not go on to render this frame's screen (nor, after a

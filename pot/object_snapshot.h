@@ -5,6 +5,7 @@
 // the data folder: "<data>/Screenshots/screen_<w>x<h>_<yyyy-MM-dd_HH-mm-ss>.png".
 
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -18,6 +19,8 @@ class ObjectSnapshot : public engine::Component {
 public:
     engine::Ref<engine::Camera> localCamera;
     engine::Ref<engine::SceneObject> localGO;
+    // Where the last picture was written; empty before the first.
+    std::string lastPath;
 
     // Renders a picture of size (truncated to whole pixels), writes it, and returns it.
     // The snapshot camera is made for the call and removed again. The file is replaced as a

@@ -33,6 +33,7 @@ struct Ui {
     engine::Button* reset = nullptr;
     engine::Button* next = nullptr;
     engine::Button* reload = nullptr;
+    engine::Button* save_picture = nullptr;  // keeps a picture of the finished pot
     engine::SceneObject* tool_mask = nullptr;  // the rig's start mask
     engine::SceneObject* blur_baking = nullptr;
     engine::SceneObject* cup_path = nullptr;

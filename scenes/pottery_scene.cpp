@@ -6,6 +6,8 @@
 #include "pot/game_manager.h"
 #include "pot/mask_bg.h"
 #include "pot/model_view.h"
+#include "pot/object_snapshot.h"
+#include "pot/save_picture.h"
 #include "scenes/pottery_parts.h"
 #include "tools/color_list.h"
 
@@ -48,6 +50,10 @@ void build(Scene&) {
     view._ModelAttachments = world.attachments;
     view._Camera = *world.camera;
     view._Score = *ui.score;
+
+    auto& save = ui.save_picture->scene_object().add_component<GameViews::SavePicture>();
+    save._Button = *ui.save_picture;
+    save._Snapshot = world.pot->get_component<GameViews::ViewUtils::ObjectSnapshot>();
 
     // The lock screen takes no gestures.
     Gestures::set_enabled(false);

@@ -173,7 +173,9 @@ void build_mask(Ui& ui) {
     image(*ui.reward_panel, kCream, art::rounded_rect(560, 330, 50));
     label(*ui.reward_panel, "ScoreLabel", {0, 110}, {400, 60}, "SCORE", 40, kInk);
     ui.score = &label(*ui.reward_panel, "Score", {0, 30}, {400, 110}, "0", 96, kClay);
-    ui.reload = &button(*ui.reward_panel, "ReloadBtn", {0, -100}, {300, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT");
+    ui.reload = &button(*ui.reward_panel, "ReloadBtn", {-125, -100}, {230, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT", 36);
+    ui.save_picture =
+        &button(*ui.reward_panel, "SavePictureBtn", {125, -100}, {230, 90}, {0.45f, 0.50f, 0.58f, 1}, "SAVE", 36);
     ui.reward_panel->set_active(false);
 }
 

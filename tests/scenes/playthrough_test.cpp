@@ -3,10 +3,13 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "engine/anim/animation_controller.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/message_manager.h"
+#include "pot/object_snapshot.h"
 #include "tools/message_bus.h"
 #include "screen_fixture.h"
 
@@ -181,6 +184,14 @@ TEST_F(Playthrough, AReloadGivesAFreshLockScreenAndKeepsWhatOutlivesScenes) {
     watch.score = view()._Score;
     h.step();
     EXPECT_EQ(watch.seen, "200");
+    // SAVE keeps the finished pot's picture in the data folder (in the browser, a download).
+    tap("SavePictureBtn");
+    const std::string saved = view()._Model->get_component<GameViews::ViewUtils::ObjectSnapshot>()->lastPath;
+    EXPECT_THAT(saved, ::testing::StartsWith(h.data_path() + "/Screenshots/screen_512x512_"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved));
+    EXPECT_THAT(h.log().texts(), ::testing::Contains("Saved the pot's picture: " + saved));
+    EXPECT_EQ(view().localStage, ModelViewStage::Reward);
+
     const ModelView* old_view = &view();
     tap("ReloadBtn");
     EXPECT_EQ(watch.seen, "0") << "the score is cleared in the frame of the click, before the load";

@@ -1,0 +1,9 @@
+#include "engine/platform/downloads.h"
+
+namespace engine {
+
+bool offer_download(const std::string&, const std::string&) {
+    return true;
+}
+
+}  // namespace engine
