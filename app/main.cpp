@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     app::Options options;
     try {
         options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
-        if (!options.autoplay && display_present()) app::check_for_window(options);
+        if (!options.autoplay && (options.window || display_present())) app::check_for_window(options);
     } catch (const app::UsageError& e) {
         std::fprintf(stderr, "pottery: %s\n\n%s", e.what(), app::usage());
         return 2;
@@ -75,10 +75,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::SessionOptions session_options;
-    session_options.scripted = options.autoplay || !display_present();
-    session_options.window = !session_options.scripted;
+    session_options.window = options.window || (!options.autoplay && display_present());
+    session_options.scripted = options.autoplay || !session_options.window;
     session_options.pots = options.pots;
     session_options.print = say;
+    // The scripted player's lines and the game's log in one stream, in the order they happen.
     std::optional<LogToStdout> log;
     if (session_options.scripted) log.emplace();
     std::unique_ptr<app::Session> session;
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
         session = std::make_unique<app::Session>(session_options);
     } catch (const engine::InvalidOperationError& error) {
         std::fprintf(stderr, "pottery: %s%s\n", error.what(),
-                     session_options.window ? "; --autoplay plays without a window" : "");
+                     session_options.window && !options.window ? "; --autoplay plays without a window" : "");
         return 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pottery: %s\n", error.what());

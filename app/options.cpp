@@ -28,6 +28,8 @@ Options parse_options(const std::vector<std::string>& args) {
             options.help = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--window") {
+            options.window = true;
         } else if (arg == "--pots") {
             options.pots = parse_count(value());
             options.pots_given = true;
@@ -53,7 +55,7 @@ void check_for_window(const Options& options) {
 }
 
 const char* usage() {
-    return R"(Usage: pottery [--autoplay] [--pots N] [--data DIR] [--help]
+    return R"(Usage: pottery [--autoplay] [--window] [--pots N] [--data DIR] [--help]
 
 Make a pot: spin a lump of clay on the wheel, press it into shape with the clamp, paint it
 in eight colours, bake it and get your score.
@@ -73,6 +75,7 @@ that cannot be written is reported and the next pot is played; the exit status i
 
 Options:
   --autoplay   play by itself even when a display is there
+  --window     with --autoplay, play by itself in a window to watch, at the display's pace
   --pots N     with autoplay, make N pots, reloading the scene between them (default 1);
                prints the process's resident memory after each pot; refused where a
                window would open without --autoplay

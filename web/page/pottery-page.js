@@ -1,0 +1,119 @@
+// The page around the game: checks for WebGL 2, downloads the game with a progress bar,
+// keeps the data folder in IndexedDB, turns URL parameters into the game's command line, and
+// offers files the game hands to the player as downloads. The game itself is pottery.js and
+// pottery.wasm (emscripten); everything it asks of the page is on `Module`.
+(function () {
+  'use strict';
+
+  const cover = document.getElementById('cover');
+  const bar = document.querySelector('#bar div');
+  const status = document.getElementById('status');
+  const canvas = document.getElementById('canvas');
+  const params = new URLSearchParams(location.search);
+  const DATA = '/data';
+
+  function show(text) { status.textContent = text; }
+  function progress(fraction) { bar.style.width = Math.round(Math.min(1, fraction) * 100) + '%'; }
+  function fail(text) {
+    cover.classList.add('failed');
+    cover.style.display = '';
+    show(text);
+  }
+
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    fail('This game draws with WebGL 2, which this browser does not offer. ' +
+         'A more recent browser, or one with hardware acceleration turned on, will show it.');
+    return;
+  }
+
+  // The game's command line: it plays in the page's canvas, keeps its files in DATA, and with
+  // ?autoplay=1 a scripted player makes a pot by itself.
+  const args = ['--window', '--data', DATA];
+  if (params.get('autoplay') === '1') args.push('--autoplay');
+
+  // Files the game changed are saved to IndexedDB once per batch.
+  let saving = false, again = false;
+  function persistFiles() {
+    if (saving) { again = true; return; }
+    saving = true;
+    FS.syncfs(false, (error) => {
+      saving = false;
+      if (error) console.warn('pottery: the data folder was not saved:', error);
+      if (again) { again = false; persistFiles(); }
+    });
+  }
+
+  function offerDownload(path, name) {
+    let bytes;
+    try { bytes = FS.readFile(path); } catch (error) { return false; }
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    return true;
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    persistFiles: persistFiles,
+    offerDownload: offerDownload,
+    print: (line) => console.log(line),
+    printErr: (line) => console.warn(line),
+    preRun: [() => {
+      // The data folder as the last visit left it, before the game starts.
+      FS.mkdir(DATA);
+      FS.mount(IDBFS, {}, DATA);
+      addRunDependency('data-folder');
+      FS.syncfs(true, (error) => {
+        if (error) console.warn('pottery: the saved data folder could not be read:', error);
+        removeRunDependency('data-folder');
+      });
+    }],
+    setStatus: (text) => {
+      // emscripten reports the data file's download as "... (done/total)".
+      const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (parts) progress(0.8 + 0.2 * (+parts[1] / +parts[2]));
+    },
+    onRuntimeInitialized: () => {
+      cover.style.display = 'none';
+      canvas.focus();
+    },
+    onAbort: (what) => fail('The game stopped: ' + what),
+  };
+
+  // The code is most of the download: fetch it ourselves to show how far it has come.
+  async function fetchWithProgress(url, share) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    const total = +response.headers.get('Content-Length') || 0;
+    if (!response.body || !total) return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const chunks = [];
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      received += value.length;
+      progress(share * received / total);
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
+    return bytes;
+  }
+
+  show('Loading…');
+  fetchWithProgress('pottery.wasm', 0.8).then((wasm) => {
+    Module.wasmBinary = wasm;
+    const script = document.createElement('script');
+    script.src = 'pottery.js';
+    script.onerror = () => fail('The game could not be loaded.');
+    document.body.appendChild(script);
+  }).catch((error) => fail('The game could not be loaded: ' + error.message));
+})();
