@@ -5,6 +5,7 @@
 //                                  bottom left (null when it is not shown)
 //   pottery_query("world x y z")   where the main camera shows a point of the world
 //   pottery_query("object Brush")  the world position of a shown object
+//   pottery_query("text Score")    the text a shown label says
 // The page turns screen pixels into its own with the canvas's size on the page.
 
 #include <emscripten/emscripten.h>
@@ -19,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "pot/model_view.h"
 
@@ -44,11 +46,21 @@ std::string query(const std::string& what) {
                            v->_Progress ? v->_Progress->value() : 0.0f, engine::Screen::width(),
                            engine::Screen::height());
     }
-    if (kind == "ui" || kind == "object") {
+    if (kind == "ui" || kind == "object" || kind == "text") {
         std::string name;
         words >> name;
         engine::SceneObject* found = engine::SceneObject::find(name);
         if (!found) return "null";
+        if (kind == "text") {
+            auto* text = found->get_component<engine::Text>();
+            if (!text) return "null";
+            std::string quoted = "\"";
+            for (char c : text->text()) {
+                if (c == '"' || c == '\\') quoted += '\\';
+                quoted += c == '\n' ? ' ' : c;
+            }
+            return quoted + "\"";
+        }
         if (kind == "object") {
             const engine::Vector3 p = found->transform().position();
             return fmt::format("{{\"x\":{},\"y\":{},\"z\":{}}}", p.x, p.y, p.z);

@@ -1,0 +1,125 @@
+// The browser test: the game's page in headless Chromium, played to the reward screen by touch
+// events through the DevTools protocol, as a player's finger would: START, the clamp swept up
+// and down the spinning clay until NEXT shows, four bands painted, NEXT to bake, the reward.
+// Where to touch comes from the game itself (web/page_bridge.cpp), never from fixed pixels;
+// the screenshots are probed where the game says its pot and score are.
+//   node web/tests/play_test.mjs SITE_FOLDER [--shots DIR]
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { openGame } from './browser.mjs';
+
+const site = process.argv[2];
+const shotsAt = process.argv.indexOf('--shots');
+const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
+if (!site) {
+  console.error('usage: node play_test.mjs SITE_FOLDER [--shots DIR]');
+  process.exit(2);
+}
+if (shots) fs.mkdirSync(shots, { recursive: true });
+const shot = (name) => (shots ? path.join(shots, name) : null);
+
+// The heights the clamp sweeps between and the x it is aimed at (inside the clay: the rig
+// holds it at x = 1), as the scripted player does.
+const kClampX = 0.5, kLow = 0.1, kHigh = 2.9, kStepsPerSweep = 90, kMaxSweeps = 80;
+const kBands = [['Yellow', 0.6, [230, 200, 40]], ['Green', 1.2, [40, 140, 60]],
+  ['Blue', 1.8, [40, 70, 170]], ['Purple', 2.4, [130, 50, 140]]];
+
+function near(a, b, tolerance) { return a.every((v, i) => Math.abs(v - b[i]) <= tolerance); }
+function hueDistance(a, b) {
+  // Colours compared by their direction from grey, so shading does not matter much.
+  const ma = (a[0] + a[1] + a[2]) / 3, mb = (b[0] + b[1] + b[2]) / 3;
+  const da = a.map((v) => v - ma), db = b.map((v) => v - mb);
+  const la = Math.hypot(...da), lb = Math.hypot(...db);
+  if (la < 15) return 2;
+  return 1 - (da[0] * db[0] + da[1] * db[1] + da[2] * db[2]) / (la * lb);
+}
+
+const step = (name) => console.log(`play_test: ${name}`);
+const game = await openGame(site);
+try {
+  step(`page up in ${game.startedIn} ms`);
+  await game.waitForStage('LockScreen', 20000);
+  await game.waitFor(() => game.shown('StartBtn'), 20000, 'START');
+  await game.seconds(0.5);
+
+  // The lock screen: the pot stands where the camera puts it, in clay colours.
+  let picture = await game.screenshot(shot('1-lock-screen.png'));
+  const middle = await game.worldPoint(0, 1.5, -1);
+  const clay = picture.at(middle.x, middle.y);
+  assert.ok(clay[0] > clay[2] + 20 && clay[0] > 60, `the pot's clay at ${JSON.stringify(middle)} is ${clay}`);
+  const beside = await game.worldPoint(2.4, 3.4, 0);
+  assert.ok(!near(picture.at(beside.x, beside.y), clay, 10), 'beside the pot is not clay');
+
+  await game.tap('StartBtn');
+  await game.waitForStage('Shaping', 5000);
+  await game.tap('StartMask');
+  step('shaping');
+  await game.touch('touchStart', await game.worldPoint(kClampX, kLow, 0));
+  let sweeps = 0;
+  while (!(await game.shown('NextBtn'))) {
+    assert.ok(++sweeps <= kMaxSweeps, `NEXT did not show after ${kMaxSweeps} sweeps`);
+    for (let i = 0; i <= kStepsPerSweep; ++i) {
+      const t = i / kStepsPerSweep;
+      const y = sweeps % 2 === 1 ? kLow + (kHigh - kLow) * t : kHigh - (kHigh - kLow) * t;
+      await game.touch('touchMove', await game.worldPoint(kClampX, y, 0));
+    }
+  }
+  await game.touch('touchEnd', await game.worldPoint(kClampX, 1.5, 0));
+  step(`shaped in ${sweeps} sweeps, progress ${(await game.state()).progress.toFixed(2)}`);
+  await game.screenshot(shot('2-shaped.png'));
+
+  await game.tap('NextBtn');
+  await game.waitForStage('Painting', 5000);
+  const brush = await game.query('object Brush');
+  const z = brush ? brush.z : -1;
+  for (const [colour, height] of kBands) {
+    await game.tap(`${colour}Btn`);
+    // The finger comes down beside the pot at the band's height (on the screen: the scripted
+    // player's mouse may wait off it, a finger may not), slides onto it and holds the brush
+    // there for a turn of the wheel.
+    await game.touch('touchStart', await game.worldPoint(1.8, height, z));
+    await game.seconds(0.6);
+    for (let i = 1; i <= 20; ++i) await game.touch('touchMove', await game.worldPoint(1.8 * (1 - i / 20), height, z));
+    await game.seconds(360 / 50 + 0.5);
+    await game.touch('touchEnd', await game.worldPoint(0, height, z));
+    step(`painted a ${colour} band`);
+  }
+  await game.screenshot(shot('3-painted.png'));
+
+  await game.tap('NextBtn');
+  await game.waitForStage('Baking', 5000);
+  step('baking');
+  await game.waitForStage('Reward', 20000);
+  await game.seconds(1);
+  picture = await game.screenshot(shot('4-reward.png'));
+
+  // The painted colours are on the pot, each at its band's height.
+  for (const [colour, height, rgb] of kBands) {
+    let found = false;
+    for (let dy = -0.15; dy <= 0.15 && !found; dy += 0.05) {
+      for (let x = -0.6; x <= 0.6 && !found; x += 0.1) {
+        const p = await game.worldPoint(x, height + dy, -1);
+        found = hueDistance(picture.at(p.x, p.y), rgb) < 0.15;
+      }
+    }
+    assert.ok(found, `the ${colour} band is on the pot`);
+  }
+  // The reward shows the score, drawn where the game lays it out.
+  assert.equal(await game.query('text Score'), '200');
+  const score = await game.uiPoint('Score');
+  let inked = 0;
+  for (let dx = -60; dx <= 60; dx += 4) {
+    const c = picture.at(score.x + dx, score.y);
+    if (c[0] > 180 && c[1] < 150 && c[2] < 110) ++inked;  // the score's orange on the cream card
+  }
+  assert.ok(inked >= 3, `the score's digits are drawn (${inked} orange samples)`);
+  step('the reward screen shows the score');
+  console.log('play_test: passed');
+} catch (error) {
+  console.error(game.lines.slice(-30).join('\n'));
+  await game.screenshot(shot('failed.png')).catch(() => {});
+  throw error;
+} finally {
+  await game.close();
+}
