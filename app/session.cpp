@@ -12,7 +12,6 @@
 #include <fmt/ranges.h>
 
 #include "app/autoplay.h"
-#include "app/memory_use.h"
 #include "app/screen_capture.h"
 #include "app/script.h"
 #include "engine/core/application.h"
@@ -23,6 +22,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/memory_use.h"
 #include "engine/platform/window.h"
 #include "engine/render/gles_device.h"
 #include "engine/render/render_system.h"
@@ -141,7 +141,7 @@ Script Session::State::pots() {
         options.print(fmt::format("Pot {}", pot));
         co_await player->pot();
         if (!take_pictures(pot)) without_pictures.push_back(pot);
-        const MemoryUse memory = memory_use();
+        const engine::MemoryUse memory = engine::memory_use();
         options.print(fmt::format("Pot {} done: {:.0f} s of play in {:.1f} s; resident {:.1f} MB, peak {:.1f} MB", pot,
                                   engine::Time::now(), wall.now(), memory.resident_mb, memory.peak_mb));
     }

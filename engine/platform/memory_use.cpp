@@ -1,10 +1,10 @@
-#include "app/memory_use.h"
+#include "engine/platform/memory_use.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-namespace app {
+namespace engine {
 
 MemoryUse memory_use() {
     MemoryUse use;
@@ -21,4 +21,4 @@ MemoryUse memory_use() {
     return use;
 }
 
-}  // namespace app
+}  // namespace engine
