@@ -6,11 +6,11 @@ namespace app {
 
 namespace {
 
-int parse_count(const std::string& text) {
+int parse_count(const std::string& option, const std::string& text, int most) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 10000)
-        throw UsageError("--pots wants a whole number from 1 to 10000, not \"" + text + "\"");
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > most)
+        throw UsageError(option + " wants a whole number from 1 to " + std::to_string(most) + ", not \"" + text + "\"");
     return value;
 }
 
@@ -31,11 +31,13 @@ Options parse_options(const std::vector<std::string>& args) {
         } else if (arg == "--window") {
             options.window = true;
         } else if (arg == "--pots") {
-            options.pots = parse_count(value());
+            options.pots = parse_count("--pots", value(), 10000);
             options.pots_given = true;
         } else if (arg.starts_with("--pots=")) {
-            options.pots = parse_count(arg.substr(7));
+            options.pots = parse_count("--pots", arg.substr(7), 10000);
             options.pots_given = true;
+        } else if (arg == "--speed") {
+            options.speed = parse_count("--speed", value(), 100);
         } else if (arg == "--data") {
             options.data = value();
         } else if (arg.starts_with("--data=")) {
@@ -55,7 +57,7 @@ void check_for_window(const Options& options) {
 }
 
 const char* usage() {
-    return R"(Usage: pottery [--autoplay] [--window] [--pots N] [--data DIR] [--help]
+    return R"(Usage: pottery [--autoplay [--window] [--speed N] [--pots N]] [--data DIR] [--help]
 
 Make a pot: spin a lump of clay on the wheel, press it into shape with the clamp, paint it
 in eight colours, bake it and get your score.
@@ -76,6 +78,7 @@ that cannot be written is reported and the next pot is played; the exit status i
 Options:
   --autoplay   play by itself even when a display is there
   --window     with --autoplay, play by itself in a window to watch, at the display's pace
+  --speed N    with --autoplay --window, N frames of play for each frame shown (default 1)
   --pots N     with autoplay, make N pots, reloading the scene between them (default 1);
                prints the process's resident memory after each pot; refused where a
                window would open without --autoplay

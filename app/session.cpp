@@ -90,16 +90,21 @@ bool Session::frame() {
             s.poll_window(closed);
             if (closed) return false;
         }
-        if (s.player) {
-            if (!s.script.advance()) {
-                s.player.reset();
-                if (!s.window) return false;
+        // Watching the scripted player in a window, the frames between two shown ones are
+        // played without being drawn.
+        const int frames = s.player && s.window ? s.options.speed : 1;
+        auto& renderer = engine::RenderSystem::get();
+        for (int i = 0; i < frames; ++i) {
+            if (s.player) {
+                if (!s.script.advance()) {
+                    s.player.reset();
+                    if (!s.window) return false;
+                }
             }
-            s.clock.advance(kFrameTime);
-        } else if (s.options.scripted) {
-            s.clock.advance(kFrameTime);  // the clock the game started on goes on as it was
+            if (s.options.scripted) s.clock.advance(kFrameTime);  // also once the player is done
+            renderer.render_every_frame = i == frames - 1;
+            s.runtime->frame();  // in a window, shows the frame at the display's rate
         }
-        s.runtime->frame();  // in a window, shows the frame at the display's rate
         return true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pottery: %s\n", error.what());

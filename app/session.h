@@ -14,6 +14,7 @@ struct SessionOptions {
     bool window = false;    // a window (in the browser, the page's canvas); headless otherwise
     bool scripted = false;  // the scripted player makes the pots
     int pots = 1;           // pots the scripted player makes, with a reload between them
+    int speed = 1;          // scripted in a window: frames of play per frame shown
     // Where the lines a player reads go: the stages, the log, the pictures' paths.
     std::function<void(std::string_view)> print;
 };

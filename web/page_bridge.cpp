@@ -1,6 +1,6 @@
 // What the page may ask the game, as JSON text (the browser test finds where to touch this
 // way, never from fixed pixels):
-//   pottery_query("state")         {"stage":"Shaping","progress":0.42,"screen":[w,h]}
+//   pottery_query("state")         {"stage":"Shaping","progress":0.42,"screen":[w,h],"frames":n}
 //   pottery_query("ui StartBtn")   the centre of a shown UI object, in screen pixels from the
 //                                  bottom left (null when it is not shown)
 //   pottery_query("world x y z")   where the main camera shows a point of the world
@@ -17,6 +17,7 @@
 
 #include "app/autoplay.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/slider.h"
@@ -42,9 +43,9 @@ std::string query(const std::string& what) {
     if (kind == "state") {
         GameViews::ModelView* v = view();
         if (!v) return "null";
-        return fmt::format("{{\"stage\":\"{}\",\"progress\":{},\"screen\":[{},{}]}}", app::stage_name(v->localStage),
-                           v->_Progress ? v->_Progress->value() : 0.0f, engine::Screen::width(),
-                           engine::Screen::height());
+        return fmt::format("{{\"stage\":\"{}\",\"progress\":{},\"screen\":[{},{}],\"frames\":{}}}",
+                           app::stage_name(v->localStage), v->_Progress ? v->_Progress->value() : 0.0f,
+                           engine::Screen::width(), engine::Screen::height(), engine::Time::frame_count());
     }
     if (kind == "ui" || kind == "object" || kind == "text") {
         std::string name;

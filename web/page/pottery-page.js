@@ -27,10 +27,11 @@
   }
 
   // The game's command line: it plays in the page's canvas, keeps its files in DATA, and with
-  // ?autoplay=1 a scripted player makes a pot by itself (?pots=N: N pots, one after another).
+  // ?autoplay=1 a scripted player makes a pot by itself (?pots=N: N pots, one after another; ?speed=N: N frames of play per frame shown).
   const args = ['--window', '--data', DATA];
   if (params.get('autoplay') === '1') args.push('--autoplay');
   if (/^[1-9][0-9]{0,3}$/.test(params.get('pots') || '')) args.push('--pots', params.get('pots'));
+  if (/^[1-9][0-9]?$/.test(params.get('speed') || '')) args.push('--speed', params.get('speed'));
 
   // Files the game changed are saved to IndexedDB once per batch.
   let saving = false, again = false;

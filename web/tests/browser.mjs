@@ -19,11 +19,13 @@ export function findChromium() {
 }
 
 // A phone held upright: 405 x 720 CSS pixels, touch, no device scaling unless asked.
-export async function openGame(site, { query = '', scale = 1, width = 405, height = 720 } = {}) {
+// `uncapped` lifts the display's 60 Hz, so that the time between frames is what a frame costs.
+export async function openGame(site, { query = '', scale = 1, width = 405, height = 720, beforeLoad, uncapped = false } = {}) {
   const server = await serve(site);
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
+  if (uncapped) args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
   // Chromium refuses to start as root with its sandbox; other users keep it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
@@ -33,6 +35,7 @@ export async function openGame(site, { query = '', scale = 1, width = 405, heigh
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => lines.push('pageerror: ' + error.message));
+  if (beforeLoad) await beforeLoad(page);
   const url = `http://127.0.0.1:${server.address().port}/${query}`;
   const started = Date.now();
   await page.goto(url);
