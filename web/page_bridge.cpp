@@ -1,6 +1,7 @@
 // What the page may ask the game, as JSON text (the browser test finds where to touch this
 // way, never from fixed pixels):
-//   pottery_query("state")         {"stage":"Shaping","progress":0.42,"screen":[w,h],"frames":n}
+//   pottery_query("state")         {"stage":"Shaping","progress":0.42,"screen":[w,h],"frames":n,
+//                                  "paused":false}
 //   pottery_query("ui StartBtn")   the centre of a shown UI object, in screen pixels from the
 //                                  bottom left (null when it is not shown)
 //   pottery_query("world x y z")   where the main camera shows a point of the world
@@ -16,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "app/autoplay.h"
+#include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -43,9 +45,10 @@ std::string query(const std::string& what) {
     if (kind == "state") {
         GameViews::ModelView* v = view();
         if (!v) return "null";
-        return fmt::format("{{\"stage\":\"{}\",\"progress\":{},\"screen\":[{},{}],\"frames\":{}}}",
-                           app::stage_name(v->localStage), v->_Progress ? v->_Progress->value() : 0.0f,
-                           engine::Screen::width(), engine::Screen::height(), engine::Time::frame_count());
+        return fmt::format(
+            "{{\"stage\":\"{}\",\"progress\":{},\"screen\":[{},{}],\"frames\":{},\"paused\":{}}}",
+            app::stage_name(v->localStage), v->_Progress ? v->_Progress->value() : 0.0f, engine::Screen::width(),
+            engine::Screen::height(), engine::Time::frame_count(), engine::Application::is_paused());
     }
     if (kind == "ui" || kind == "object" || kind == "text") {
         std::string name;
@@ -87,4 +90,10 @@ std::string query(const std::string& what) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pottery_query(const char* what) {
     answer = query(what ? what : "");
     return answer.c_str();
+}
+
+// The page hides or shows: the pause hooks run at once (a hidden page gets no frames to run
+// them in), and the page stops or restarts the frame loop itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void pottery_set_paused(int paused) {
+    engine::Application::set_paused(paused != 0);
 }

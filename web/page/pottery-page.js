@@ -88,6 +88,15 @@
     onAbort: (what) => fail('The game stopped: ' + what),
   };
 
+  // A hidden page plays no frames: the game pauses (its pause hooks run now) and its frame
+  // loop stops until the page shows again.
+  document.addEventListener('visibilitychange', () => {
+    if (!Module.calledRun) return;
+    Module.ccall('pottery_set_paused', null, ['number'], [document.hidden ? 1 : 0]);
+    if (document.hidden) Module.pauseMainLoop();
+    else Module.resumeMainLoop();
+  });
+
   // The code is most of the download: fetch it ourselves to show how far it has come.
   async function fetchWithProgress(url, share) {
     const response = await fetch(url);

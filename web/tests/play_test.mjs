@@ -51,6 +51,24 @@ try {
   const beside = await game.worldPoint(2.4, 3.4, 0);
   assert.ok(!near(picture.at(beside.x, beside.y), clay, 10), 'beside the pot is not clay');
 
+  // Hidden, the page pauses the game and plays no frames; shown again, it goes on.
+  const hide = (hidden) => game.page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  const pausedAt = await game.state();
+  await new Promise((r) => setTimeout(r, 500));
+  const stillPaused = await game.state();
+  assert.ok(pausedAt.paused && stillPaused.paused, 'hidden, the game is paused');
+  assert.equal(stillPaused.frames, pausedAt.frames, 'hidden, the game plays no frames');
+  await hide(false);
+  await game.frames(3);
+  const resumed = await game.state();
+  assert.ok(!resumed.paused && resumed.frames > stillPaused.frames, 'shown again, the game goes on');
+  step('hidden, the game paused; shown, it went on');
+
   await game.tap('StartBtn');
   await game.waitForStage('Shaping', 5000);
   await game.tap('StartMask');
@@ -115,6 +133,22 @@ try {
   }
   assert.ok(inked >= 3, `the score's digits are drawn (${inked} orange samples)`);
   step('the reward screen shows the score');
+
+  // SAVE: the pot's picture goes into the data folder and the page offers it as a download;
+  // the data folder outlives a reload of the page.
+  const downloads = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'pottery-downloads-'));
+  await game.session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await game.tap('SavePictureBtn');
+  await game.waitFor(() => fs.readdirSync(downloads).some((f) => f.endsWith('.png')), 10000, 'the download');
+  const [saved] = fs.readdirSync(downloads).filter((f) => f.endsWith('.png'));
+  assert.ok(fs.readFileSync(path.join(downloads, saved)).subarray(1, 4).toString() === 'PNG', 'the download is a PNG');
+  const kept = () => game.page.evaluate(() => (FS.analyzePath('/data/Screenshots').exists ? FS.readdir('/data/Screenshots') : []));
+  assert.ok((await kept()).includes(saved), `${saved} is in the data folder`);
+  await new Promise((r) => setTimeout(r, 1000));  // the page saves the folder after the write
+  await game.page.reload();
+  await game.waitFor(async () => (await game.state()) !== null, 60000, 'the game after a reload');
+  assert.ok((await kept()).includes(saved), `${saved} is still in the data folder after a reload`);
+  step(`SAVE downloaded ${saved}, kept through a reload`);
   console.log('play_test: passed');
 } catch (error) {
   console.error(game.lines.slice(-30).join('\n'));
