@@ -20,12 +20,14 @@ export function findChromium() {
 
 // A phone held upright: 405 x 720 CSS pixels, touch, no device scaling unless asked.
 // `uncapped` lifts the display's 60 Hz, so that the time between frames is what a frame costs.
-export async function openGame(site, { query = '', scale = 1, width = 405, height = 720, beforeLoad, uncapped = false } = {}) {
+export async function openGame(site, { query = '', scale = 1, width = 405, height = 720, beforeLoad, uncapped = false,
+                                       flags = [], waitForGame = true } = {}) {
   const server = await serve(site);
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
   if (uncapped) args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
+  args.push(...flags);
   // Chromium refuses to start as root with its sandbox; other users keep it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
@@ -40,7 +42,7 @@ export async function openGame(site, { query = '', scale = 1, width = 405, heigh
   const started = Date.now();
   await page.goto(url);
   const game = new Game(page, lines);
-  await game.waitFor(async () => (await game.state()) !== null, 60000, 'the game to start');
+  if (waitForGame) await game.waitFor(async () => (await game.state()) !== null, 60000, 'the game to start');
   const session = await page.createCDPSession();
   game.session = session;
   game.startedIn = Date.now() - started;
