@@ -36,6 +36,8 @@ Options parse_options(const std::vector<std::string>& args) {
         } else if (arg.starts_with("--pots=")) {
             options.pots = parse_count("--pots", arg.substr(7), 10000);
             options.pots_given = true;
+        } else if (arg == "--draw-every-frame") {
+            options.draw_every_frame = true;
         } else if (arg == "--speed") {
             options.speed = parse_count("--speed", value(), 100);
         } else if (arg == "--data") {
@@ -79,6 +81,8 @@ Options:
   --autoplay   play by itself even when a display is there
   --window     with --autoplay, play by itself in a window to watch, at the display's pace
   --speed N    with --autoplay --window, N frames of play for each frame shown (default 1)
+  --draw-every-frame   headless, draw every frame as a window would (slower; the pictures are
+               the same, as only the frames pictures are taken of are drawn otherwise)
   --pots N     with autoplay, make N pots, reloading the scene between them (default 1);
                prints the process's resident memory after each pot; refused where a
                window would open without --autoplay

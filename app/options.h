@@ -14,6 +14,7 @@ struct Options {
     bool autoplay = false;  // forced; without a display the game plays itself anyway
     bool window = false;    // a window even when the scripted player plays (to watch it)
     int speed = 1;          // scripted in a window: frames of play per frame shown
+    bool draw_every_frame = false;  // headless: every frame drawn, not only those pictured
     int pots = 1;           // autoplay: pots to make, with a reload between them
     bool pots_given = false;  // --pots was on the command line
     std::optional<std::string> data;  // the data folder for pictures and files

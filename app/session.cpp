@@ -91,7 +91,8 @@ bool Session::frame() {
             if (closed) return false;
         }
         // Watching the scripted player in a window, the frames between two shown ones are
-        // played without being drawn.
+        // played without being drawn; headless, no frame is drawn but the pictures taken of
+        // it (the picture is made from the scene as it is, whatever frames were drawn before).
         const int frames = s.player && s.window ? s.options.speed : 1;
         auto& renderer = engine::RenderSystem::get();
         for (int i = 0; i < frames; ++i) {
@@ -102,7 +103,7 @@ bool Session::frame() {
                 }
             }
             if (s.options.scripted) s.clock.advance(kFrameTime);  // also once the player is done
-            renderer.render_every_frame = i == frames - 1;
+            renderer.render_every_frame = s.window ? !s.player || i == frames - 1 : s.options.draw_every_frame;
             s.runtime->frame();  // in a window, shows the frame at the display's rate
         }
         return true;

@@ -15,6 +15,7 @@ struct SessionOptions {
     bool scripted = false;  // the scripted player makes the pots
     int pots = 1;           // pots the scripted player makes, with a reload between them
     int speed = 1;          // scripted in a window: frames of play per frame shown
+    bool draw_every_frame = false;  // headless: draw every frame, not only those pictures are taken of
     // Where the lines a player reads go: the stages, the log, the pictures' paths.
     std::function<void(std::string_view)> print;
 };

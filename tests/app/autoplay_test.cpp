@@ -205,3 +205,36 @@ TEST_F(AutoplayTest, TheFinishedPotIsShapedPaintedAndBaked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless, only the frames pictures are taken of are drawn: the picture of a pot is the same,
+// pixel for pixel, as when every frame before it was drawn (here on a small screen, so that
+// drawing every frame stays cheap).
+TEST(AutoplayPictures, AreTheSameWhetherOrNotEveryFrameWasDrawn) {
+    std::vector<Color32> pictures[2];
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        engine::testing::Harness h;
+        Screen::set_size(180, 320);
+        RenderSystem::get().render_every_frame = drawn == 1;
+        h.load(scenes::register_pottery_scene());
+        h.step();
+        app::Autoplay player{{[&] { h.step(); }, [](std::string_view) {}}};
+        player.play_pot();
+        const auto screen = app::capture_screen();
+        ASSERT_EQ(screen->width(), 180);
+        pictures[drawn] = screen->pixels();
+        RenderSystem::get().render_every_frame = true;
+        if (drawn == 1) {
+            EXPECT_GT(RenderSystem::get().frames_rendered(), 1000u);
+        }
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i)
+        differing += !(pictures[0][i].r == pictures[1][i].r && pictures[0][i].g == pictures[1][i].g &&
+                       pictures[0][i].b == pictures[1][i].b && pictures[0][i].a == pictures[1][i].a);
+    EXPECT_EQ(differing, 0u);
+}
+
+}  // namespace
