@@ -21,10 +21,9 @@ void SavePicture::Save() {
         return;
     }
     const std::string& path = _Snapshot->lastPath;
-    if (engine::offer_download(path, std::filesystem::path(path).filename().string()))
-        engine::Log::info("Saved the pot's picture: {}", path);
-    else
-        engine::Log::warning("The pot's picture is in {}, but it could not be offered as a download", path);
+    engine::Log::info("Saved the pot's picture: {}", path);
+    if (!engine::offer_download(path, std::filesystem::path(path).filename().string()))
+        engine::Log::warning("The pot's picture could not be offered as a download");
 }
 
 }  // namespace GameViews
