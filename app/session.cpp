@@ -24,7 +24,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/platform/memory_use.h"
 #include "engine/platform/window.h"
-#include "engine/render/gles_device.h"
+#include "engine/render/gles/gles_device.h"
 #include "engine/render/render_system.h"
 #include "pot/object_snapshot.h"
 #include "scenes/pottery_scene.h"
