@@ -74,13 +74,27 @@ void Autoplay::run(Script script) {
     while (runner.advance()) hooks_.step();
 }
 
+void Autoplay::follow_the_stages() {
+    if (followed_) return;
+    GameViews::ModelView* current = view();
+    followed_ = *current;
+    // A fresh view is on the lock screen the scene starts as, which no event announces.
+    entered(current->localStage);
+    current->OnStageChanged.add([this](ModelViewStage stage) { entered(stage); });
+}
+
+void Autoplay::entered(ModelViewStage stage) {
+    stage_ = stage;
+    hooks_.print(fmt::format("Stage: {}", stage_name(stage)));
+}
+
 Script Autoplay::frame() {
     co_await next_frame();
-    const ModelViewStage stage = view()->localStage;
-    if (stage != seen_stage_) {
-        seen_stage_ = stage;
-        hooks_.print(fmt::format("Stage: {}", stage_name(stage)));
-    }
+    follow_the_stages();
+}
+
+Script Autoplay::stage(ModelViewStage stage, double seconds, const char* what) {
+    co_await wait_for([this, stage] { return stage_ == stage; }, seconds, what);
 }
 
 Script Autoplay::frames(int count) {
@@ -120,24 +134,23 @@ Script Autoplay::pot() {
     co_await take_the_clamp();
     co_await shape();
     co_await tap("NextBtn");
-    co_await wait_for([] { return view()->localStage == ModelViewStage::Painting; }, 2, "painting");
+    co_await stage(ModelViewStage::Painting, 2, "painting");
     for (std::size_t i = 0; i < std::size(kBandColours); ++i) co_await paint_band(kBandColours[i], kBandHeights[i]);
     const float brush_z = view()->_ToolsControl->_Brush->transform().position().z;
     point_at({kWaitX, kWaitY, brush_z});
     co_await seconds(0.5);
     co_await tap("NextBtn");
-    co_await wait_for([] { return view()->localStage == ModelViewStage::Baking; }, 2, "baking");
-    co_await wait_for([] { return view()->localStage == ModelViewStage::Reward; }, 15, "the reward");
+    co_await stage(ModelViewStage::Baking, 2, "baking");
+    co_await stage(ModelViewStage::Reward, 15, "the reward");
     co_await frames(2);  // let the reward screen lay itself out
 }
 
 Script Autoplay::take_the_clamp() {
     // START, then the first touch lifts the start mask and hands over the clamp.
-    seen_stage_.reset();
     co_await frame();
     co_await wait_for([] { return shown("StartBtn"); }, 5, "the lock screen");
     co_await tap("StartBtn");
-    co_await wait_for([] { return view()->localStage == ModelViewStage::Shaping; }, 2, "shaping");
+    co_await stage(ModelViewStage::Shaping, 2, "shaping");
     co_await tap("StartMask");
     co_await touch(screen_of({kClampX, kSweepLow, 0}), TouchPhase::Began);
 }
@@ -185,8 +198,7 @@ Script Autoplay::paint_band(const char* colour, float height) {
 Script Autoplay::next_pot() {
     co_await tap("ReloadBtn");
     co_await frames(2);
-    seen_stage_.reset();
-    co_await wait_for([] { return shown("StartBtn") && view()->localStage == ModelViewStage::LockScreen; }, 5,
+    co_await wait_for([this] { return shown("StartBtn") && stage_ == ModelViewStage::LockScreen; }, 5,
                       "the new lock screen");
 }
 

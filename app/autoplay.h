@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/script.h"
+#include "engine/core/ref.h"
 #include "engine/input/input.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -73,8 +74,14 @@ private:
     static bool shown(const char* object);
     static engine::Vector2 screen_of(engine::Vector3 world);
 
+    // Follows the stage view's stage changes (a reload brings a new view), printing each.
+    void follow_the_stages();
+    void entered(GameViews::ModelViewStage stage);
+    Script stage(GameViews::ModelViewStage stage, double seconds, const char* what);
+
     Hooks hooks_;
-    std::optional<GameViews::ModelViewStage> seen_stage_;
+    engine::Ref<GameViews::ModelView> followed_;
+    GameViews::ModelViewStage stage_ = GameViews::ModelViewStage::LockScreen;
 };
 
 const char* stage_name(GameViews::ModelViewStage stage);
