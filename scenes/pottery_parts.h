@@ -39,6 +39,8 @@ struct Ui {
     engine::SceneObject* cup_path = nullptr;
     engine::SceneObject* color_list = nullptr;
     engine::SceneObject* paints = nullptr;
+    engine::SceneObject* hud = nullptr;
+    engine::SceneObject* shaping_hint = nullptr;  // shown with the cup's outline
     // For each colour: its button (child 0 the marker) and its name label.
     std::vector<engine::Ref<engine::SceneObject>> color_pairs[8];
 };

@@ -8,6 +8,7 @@
 #include "pot/model_view.h"
 #include "pot/object_snapshot.h"
 #include "pot/save_picture.h"
+#include "pot/shaping_feedback.h"
 #include "scenes/pottery_parts.h"
 #include "tools/color_list.h"
 
@@ -50,6 +51,13 @@ void build(Scene&) {
     view._ModelAttachments = world.attachments;
     view._Camera = *world.camera;
     view._Score = *ui.score;
+
+    auto& feedback = ui.hud->add_component<GameViews::ShapingFeedback>();
+    feedback._Model = *world.pot;
+    feedback._Progress = *ui.progress;
+    feedback._CupPath = *ui.cup_path;
+    feedback._Hint = *ui.shaping_hint;
+    feedback._NextBtn = ui.next->scene_object();
 
     auto& save = ui.save_picture->scene_object().add_component<GameViews::SavePicture>();
     save._Button = *ui.save_picture;

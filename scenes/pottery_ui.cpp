@@ -132,6 +132,7 @@ SceneObject& palette(SceneObject& hud, Ui& ui) {
 
 void build_hud(Ui& ui, const Camera& camera) {
     auto& hud = canvas("HUD", 0);
+    ui.hud = &hud;
 
     ui.blur_baking = &cover(hud, "BlurBaking");
     image(*ui.blur_baking, {1.0f, 0.55f, 0.20f, 0.40f}).raycast_target = false;
@@ -143,6 +144,9 @@ void build_hud(Ui& ui, const Camera& camera) {
 
     ui.paints = &label(hud, "Paints", {0, 490}, {680, 60}, "Pick a colour and paint the pot", 34, kInk).scene_object();
     ui.paints->set_active(false);
+    ui.shaping_hint =
+        &label(hud, "ShapingHint", {0, 490}, {680, 60}, "Press the clay in to the dotted line", 34, kInk).scene_object();
+    ui.shaping_hint->set_active(false);
     ui.color_list = &palette(hud, ui);
 
     ui.reset = &button(hud, "ResetBtn", {-240, -560}, {220, 90}, {0.45f, 0.50f, 0.58f, 1}, "RESET");
