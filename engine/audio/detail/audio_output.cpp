@@ -6,11 +6,17 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <cstdlib>
+
 #include "engine/core/errors.h"
 
 namespace engine::detail {
 
 AudioOutputDevice open_audio_output(AudioOutput wanted, int) {
+    // The loopback device needs none of OpenAL's backends; left to itself, OpenAL would start
+    // them all on its first call, connecting to a sound server that may not be there (and that,
+    // under a file size limit, complains on stderr). A choice made in the environment stands.
+    if (wanted == AudioOutput::Loopback) setenv("ALSOFT_DRIVERS", "null", 0);
     AudioOutputDevice output;
     if (wanted != AudioOutput::Loopback) {
         if (ALCdevice* card = alcOpenDevice(nullptr)) {
