@@ -24,9 +24,11 @@ LoopVoice::LoopVoice(engine::SceneObject& owner, std::shared_ptr<engine::AudioCl
 void LoopVoice::Update(float level, float pitch, float master, float seconds) {
     engine::AudioSource* source = source_.get();
     if (source == nullptr) return;
-    const float wanted = level * master;
     if (!playing_) {
-        if (wanted <= 0.0f) return;
+        if (level * master <= 0.0f) {
+            level_.jump_to(0.0f);
+            return;
+        }
         // Started silent at the pitch asked for; the level rises from the next frame on, so the
         // device ramps it from zero.
         pitch_.jump_to(pitch);
@@ -39,7 +41,9 @@ void LoopVoice::Update(float level, float pitch, float master, float seconds) {
         sent_pitch_ = pitch;
         return;
     }
-    const float gain = level_.follow(wanted, seconds);
+    // The master scales the glided level, so turning the sound off fades at the master's pace,
+    // not at this sound's own.
+    const float gain = level_.follow(level, seconds) * master;
     const float p = pitch_.follow(pitch, seconds);
     if (std::abs(gain - sent_gain_) > kGainStep || (gain == 0.0f && sent_gain_ != 0.0f)) {
         source->set_volume(gain);
@@ -49,7 +53,7 @@ void LoopVoice::Update(float level, float pitch, float master, float seconds) {
         source->set_pitch(p);
         sent_pitch_ = p;
     }
-    if (gain == 0.0f && wanted <= 0.0f) {
+    if (gain == 0.0f) {
         source->pause();  // faded out: goes on from here, silent, when next asked for
         playing_ = false;
     }

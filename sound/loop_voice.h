@@ -28,7 +28,6 @@ public:
     // (the studio's on/off fade), `seconds` of sound to glide over.
     void Update(float level, float pitch, float master, float seconds);
 
-    float Level() const { return level_.value(); }
     bool Playing() const { return playing_; }
 
 private:

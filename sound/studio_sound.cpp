@@ -91,9 +91,10 @@ void StudioSound::OnClick() {
     if (click) PlayOnce(*click, kClickLevel);
 }
 
-void StudioSound::on_late_frame() {
+void StudioSound::on_late_frame() { Update(engine::Time::unscaled_delta()); }
+
+void StudioSound::Update(float seconds) {
     if (!_voices) return;
-    const float seconds = engine::Time::unscaled_delta();
     const float master = _master.follow(_soundOn ? 1.0f : 0.0f, seconds);
     if (!_view) {
         engine::SceneObject* object = engine::SceneObject::find("ModelView");

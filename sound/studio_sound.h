@@ -54,6 +54,9 @@ public:
     // False when no audio device could be opened: the studio is silent.
     bool Audible() const { return _voices.has_value(); }
 
+    // One frame of the studio's sound, `seconds` long: what its late-frame hook runs.
+    void Update(float seconds);
+
 protected:
     void on_create() override;
     void on_late_frame() override;
