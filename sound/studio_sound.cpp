@@ -9,8 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/paint/paint_brush.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/ui/button.h"
 #include "pot/rotate.h"
@@ -104,6 +104,10 @@ void StudioSound::Update(float seconds) {
     bool entered = false;
     const std::optional<ModelViewStage> stage = _stage.Look(view, entered);
     if (entered && stage == ModelViewStage::Reward && _voices->chime) PlayOnce(*_voices->chime, kChimeLevel);
+    // Turned off and faded out: every sound is paused, and nothing needs following.
+    if (master == 0.0f && !_soundOn && !_voices->hum.Playing() && !_voices->clay.Playing() &&
+        !_voices->brush.Playing() && !_voices->kiln.Playing())
+        return;
 
     // Spin as a share of the pot's own: 1 at its 50 degrees a second.
     const float spin = view != nullptr ? std::min(Spin(*view) / kNominalSpin, 2.0f) : 0.0f;
@@ -135,30 +139,39 @@ float StudioSound::Spin(const ModelView& view) const {
     return std::abs(static_cast<float>(rotate->speed)) * engine::Time::scale();
 }
 
-// How far the clamp's head is pushed into the clay: where the clay's surface is at the
-// head's height, seen along the line from the wheel's axis through the head, against how
-// far in the head reaches. 0 off the clay.
+// How far the clamp's head is pushed into the clay: the clay's radius at the head's height
+// (the widest of the pot's ring of vertices nearest that height, as the spinning pot presents
+// it to the head) against how far in the head reaches. 0 off the clay. A few hundred
+// vertices a frame; a ray against the pot's collider would cost far more (its hull has the
+// mesh's every vertex).
 float StudioSound::PressDepth(const ModelView& view) {
     if (!view._ToolsControl || !view._Model) return 0.0f;
     const engine::Ref<engine::SceneObject>& clamp = view._ToolsControl->_Clamp;
     if (!clamp || !clamp->active_in_hierarchy()) return 0.0f;
     const auto* head = clamp->get_component<engine::SphereCollider>();
-    if (head == nullptr || !head->active_and_enabled()) return 0.0f;
-    const Vector3 at = clamp->transform().position();
-    const Vector3 axis = view._Model->transform().position();
-    const Vector2 out(at.x - axis.x, at.z - axis.z);
-    const float from_axis = out.magnitude();
-    if (from_axis < 1e-4f) return 0.0f;
-    constexpr float kBeyond = 5.0f;  // the ray starts this far outside the head
-    const Vector2 way = out / from_axis;
-    const Vector3 origin(axis.x + way.x * (from_axis + kBeyond), at.y, axis.z + way.y * (from_axis + kBeyond));
-    engine::RayHit hit;
-    const auto pot_layer = 1u << static_cast<unsigned>(view._Model->scene_object().layer());
-    if (!engine::Physics::ray_cast(engine::Ray(origin, Vector3(-way.x, 0.0f, -way.y)), hit, from_axis + kBeyond,
-                                   pot_layer))
+    const GameViews::PotteryPrototype& pot = *view._Model;
+    if (head == nullptr || !head->active_and_enabled() || !pot.meshFilter || pot.layerSortedIndices.empty())
         return 0.0f;
-    const float surface = from_axis + kBeyond - hit.distance;  // the clay's radius there
-    return std::clamp(surface - (from_axis - head->radius()), 0.0f, 2.0f * head->radius());
+    const engine::Transform& t = pot.transform();
+    const Vector3 at = clamp->transform().position();
+    const Vector3 axis = t.position();
+    const float from_axis = Vector2(at.x - axis.x, at.z - axis.z).magnitude();
+    const float reach = head->radius();
+    const Vector3 scale = t.local_scale();
+    const float height = t.inverse_transform_point(at).y;  // in the mesh's own heights
+    const auto& rings = pot.layerSortedIndices;
+    if (height < rings.begin()->first - reach / scale.y || height > rings.rbegin()->first + reach / scale.y)
+        return 0.0f;
+    auto ring = rings.lower_bound(height);
+    if (ring == rings.end() || (ring != rings.begin() && height - std::prev(ring)->first < ring->first - height))
+        ring = ring == rings.begin() ? ring : std::prev(ring);
+    const std::vector<Vector3>& vertices = pot.meshFilter->mesh()->vertices();
+    float surface = 0.0f;
+    for (std::int32_t i : ring->second) {
+        const Vector3& v = vertices[static_cast<std::size_t>(i)];
+        surface = std::max(surface, std::hypot(v.x * scale.x, v.z * scale.z));
+    }
+    return std::clamp(surface - (from_axis - reach), 0.0f, 2.0f * reach);
 }
 
 // Metres a second the paint's point moves across the pot (a brush held still on the

@@ -35,8 +35,11 @@ AudioOutputDevice open_audio_output(AudioOutput wanted, int) {
 }
 
 void* make_audio_context(const AudioOutputDevice& output, int loopback_rate) {
+    // No limiter and no HRTF: the game keeps its mix under full scale itself and places no
+    // sound in space.
     const ALCint loopback_attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                          ALC_FREQUENCY, loopback_rate, 0};
+                                          ALC_FREQUENCY, loopback_rate, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+                                          ALC_HRTF_SOFT, ALC_FALSE, 0};
     auto* device = static_cast<ALCdevice*>(output.device);
     ALCcontext* context = alcCreateContext(device, output.loopback ? loopback_attributes : nullptr);
     if (context == nullptr || !alcMakeContextCurrent(context)) {
