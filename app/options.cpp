@@ -74,7 +74,8 @@ With a display, pottery opens a phone-shaped window. Tap START, tap the screen o
 the clamp, then drag it against the spinning clay (mouse or touch) until NEXT shows. Pick
 colours and hold the brush against the pot to paint bands, press NEXT to bake, and NEW POT
 on the reward screen for the next one. RESET takes back the shape while shaping and the
-paint while painting.
+paint while painting. SOUND ON / SOUND OFF on the lock screen turns the studio's sounds
+off and on; the game remembers the choice in the data folder.
 
 Without a display (or with --autoplay) it plays by itself, headless and faster than real
 time: a scripted finger starts, shapes until NEXT shows, paints bands in several colours,
