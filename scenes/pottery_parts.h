@@ -34,6 +34,8 @@ struct Ui {
     engine::Button* next = nullptr;
     engine::Button* reload = nullptr;
     engine::Button* save_picture = nullptr;  // keeps a picture of the finished pot
+    engine::Button* sound = nullptr;         // the lock screen's sound on/off
+    engine::Text* sound_label = nullptr;
     engine::SceneObject* tool_mask = nullptr;  // the rig's start mask
     engine::SceneObject* blur_baking = nullptr;
     engine::SceneObject* cup_path = nullptr;

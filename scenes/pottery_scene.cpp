@@ -10,6 +10,8 @@
 #include "pot/save_picture.h"
 #include "pot/shaping_feedback.h"
 #include "scenes/pottery_parts.h"
+#include "sound/sound_toggle.h"
+#include "sound/studio_sound.h"
 #include "tools/color_list.h"
 
 namespace scenes {
@@ -62,6 +64,11 @@ void build(Scene&) {
     auto& save = ui.save_picture->scene_object().add_component<GameViews::SavePicture>();
     save._Button = *ui.save_picture;
     save._Snapshot = world.pot->get_component<GameViews::ViewUtils::ObjectSnapshot>();
+
+    auto& sound = ui.sound->scene_object().add_component<GameSound::SoundToggle>();
+    sound._Button = *ui.sound;
+    sound._Label = *ui.sound_label;
+    GameSound::StudioSound::Instance();  // made once; it hears every scene loaded after
 
     // The lock screen takes no gestures.
     Gestures::set_enabled(false);

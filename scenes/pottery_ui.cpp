@@ -173,6 +173,12 @@ void build_mask(Ui& ui) {
 
     ui.start_button = &button(*ui.mask_bg, "StartBtn", {0, -330}, {380, 140}, kClay, "START", 60).scene_object();
 
+    // Top right of the lock screen, shown with it.
+    auto& sound = rect(*ui.click_to_start, "SoundBtn", {250, 585}, {190, 64});
+    image(sound, {0.45f, 0.50f, 0.58f, 1}, art::rounded_rect(190, 64, 20));
+    ui.sound_label = &label(sound, "Label", {}, {190, 64}, "SOUND ON", 28, Color::white());
+    ui.sound = &sound.add_component<Button>();
+
     ui.reward_panel = &rect(*ui.mask_bg, "RewardPanel", {0, -400}, {560, 330});
     image(*ui.reward_panel, kCream, art::rounded_rect(560, 330, 50));
     label(*ui.reward_panel, "ScoreLabel", {0, 110}, {400, 60}, "SCORE", 40, kInk);
