@@ -46,6 +46,7 @@ public:
 
     ~GlesDevice() override {
         use(*context_);
+        if (previous_frame_ != nullptr) glDeleteSync(previous_frame_);
         programs_.release();
         free_screen_image();
         glDeleteVertexArrays(1, &ui_vao_);
@@ -165,12 +166,25 @@ public:
     void present() override {
         use(*context_);
         surface_->swap();
-        // Nothing swaps an offscreen screen, so hand the frame's work to the driver here:
-        // the software renderer otherwise keeps queueing every frame's commands.
-        if (surface_->offscreen()) glFlush();
+        if (surface_->offscreen()) pace_offscreen_frames();
     }
 
 private:
+    // Nothing swaps an offscreen screen, so the frame's work goes to the driver here, and
+    // the frame before it must be done before the next one is made: the software renderer
+    // would otherwise queue frame after frame, each holding its binned triangles (hundreds
+    // of megabytes at 60 frames a second), while this frame still overlaps the next one's
+    // game logic and draws.
+    void pace_offscreen_frames() {
+        GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (previous_frame_ != nullptr) {
+            glClientWaitSync(previous_frame_, 0, GL_TIMEOUT_IGNORED);
+            glDeleteSync(previous_frame_);
+        }
+        previous_frame_ = done;
+    }
+
     void start() {
         programs_.build();
         if (surface_->offscreen()) make_screen_image();
@@ -244,6 +258,7 @@ private:
     std::vector<float> ui_scratch_;
     PassUniforms pass_;
     std::string description_;
+    GLsync previous_frame_ = nullptr;  // offscreen: the last frame shown, until it is done
 };
 
 }  // namespace

@@ -92,17 +92,7 @@ MeshGpu& Resources::mesh(const Mesh& mesh) {
                                 c.r,    c.g,    c.b,    c.a};
         std::copy(item, item + 12, out);
     }
-    index_scratch_.clear();
-    gpu.sub_meshes.clear();
-    for (int s = 0; s < mesh.sub_mesh_count(); ++s) {
-        const auto& triangles = mesh.triangles(s);
-        std::size_t start = index_scratch_.size();
-        append_drawable(triangles, static_cast<std::uint32_t>(v.size()));
-        gpu.sub_meshes.emplace_back(static_cast<GLsizei>(index_scratch_.size() - start),
-                                    start * sizeof(std::uint32_t));
-    }
     std::size_t vertex_bytes = vertex_scratch_.size() * sizeof(float);
-    std::size_t index_bytes = index_scratch_.size() * sizeof(std::uint32_t);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     if (vertex_bytes == gpu.vertex_bytes) {
@@ -111,6 +101,23 @@ MeshGpu& Resources::mesh(const Mesh& mesh) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_bytes), vertex_scratch_.data(), GL_DYNAMIC_DRAW);
         gpu.vertex_bytes = vertex_bytes;
     }
+    if (gpu.triangles_version != mesh.triangles_version() || gpu.indexed_vertices != v.size()) upload_indices(mesh, gpu);
+    cache.version = mesh.version();
+    return gpu;
+}
+
+void Resources::upload_indices(const Mesh& mesh, MeshGpu& gpu) {
+    const auto vertex_count = static_cast<std::uint32_t>(mesh.vertex_count());
+    index_scratch_.clear();
+    gpu.sub_meshes.clear();
+    for (int s = 0; s < mesh.sub_mesh_count(); ++s) {
+        const auto& triangles = mesh.triangles(s);
+        std::size_t start = index_scratch_.size();
+        append_drawable(triangles, vertex_count);
+        gpu.sub_meshes.emplace_back(static_cast<GLsizei>(index_scratch_.size() - start),
+                                    start * sizeof(std::uint32_t));
+    }
+    std::size_t index_bytes = index_scratch_.size() * sizeof(std::uint32_t);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     if (index_bytes == gpu.index_bytes) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(index_bytes), index_scratch_.data());
@@ -118,8 +125,8 @@ MeshGpu& Resources::mesh(const Mesh& mesh) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_bytes), index_scratch_.data(), GL_STATIC_DRAW);
         gpu.index_bytes = index_bytes;
     }
-    cache.version = mesh.version();
-    return gpu;
+    gpu.triangles_version = mesh.triangles_version();
+    gpu.indexed_vertices = vertex_count;
 }
 
 // Triangles left reaching past vertices that shrank are not drawn: the GPU would read

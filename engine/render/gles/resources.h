@@ -26,6 +26,10 @@ struct MeshGpu {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<std::pair<GLsizei, std::size_t>> sub_meshes;  // index count, byte offset
     std::size_t vertex_bytes = 0, index_bytes = 0;
+    // What the index buffer was made from: the mesh's triangles and, as triangles past the
+    // vertices are left out, its vertex count.
+    std::uint64_t triangles_version = 0;
+    std::size_t indexed_vertices = 0;
     ~MeshGpu();
 };
 
@@ -50,6 +54,7 @@ public:
 private:
     template <class Gpu>
     Gpu* cached(GpuCache& cache);
+    void upload_indices(const Mesh& mesh, MeshGpu& gpu);
     void append_drawable(const std::vector<std::uint32_t>& triangles, std::uint32_t vertex_count);
 
     std::uint64_t device_id_;
