@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/errors.h"
+#include "engine/render/graphics_device.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -40,6 +41,15 @@ TargetGpu::~TargetGpu() {
     use(*owner);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+}
+
+KeptGpu::~KeptGpu() {
+    auto owner = context.lock();
+    if (!owner) return;
+    use(*owner);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &color);
     glDeleteRenderbuffers(1, &depth);
 }
 
@@ -199,6 +209,37 @@ TargetGpu& Resources::target(const RenderTarget& target) {
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw InvalidOperationError("A render target's framebuffer is not complete.");
+    return gpu;
+}
+
+KeptGpu& Resources::kept(const KeptImage& image, int width, int height, GLenum depth_format) {
+    KeptGpu& gpu = *cached<KeptGpu>(image.gpu);
+    if (gpu.framebuffer != 0 && gpu.width == width && gpu.height == height && gpu.depth_format == depth_format)
+        return gpu;
+    glDeleteFramebuffers(1, &gpu.framebuffer);
+    glDeleteRenderbuffers(1, &gpu.color);
+    glDeleteRenderbuffers(1, &gpu.depth);
+    gpu.framebuffer = gpu.color = gpu.depth = 0;
+    gpu.filled = false;
+    gpu.width = width;
+    gpu.height = height;
+    gpu.depth_format = depth_format;
+    glGenFramebuffers(1, &gpu.framebuffer);
+    glGenRenderbuffers(1, &gpu.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gpu.color);
+    if (depth_format != GL_NONE) {
+        glGenRenderbuffers(1, &gpu.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, depth_format, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                                  depth_format == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, gpu.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw InvalidOperationError("A kept image's framebuffer is not complete.");
     return gpu;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/gpu_cache.h"
 
 namespace engine {
+struct KeptImage;
 class Mesh;
 class RenderTarget;
 class Texture;
@@ -40,6 +41,16 @@ struct TargetGpu {
     ~TargetGpu();
 };
 
+// A kept image: colour and depth renderbuffers in the formats of the target it copies.
+struct KeptGpu {
+    std::weak_ptr<Context> context;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    GLenum depth_format = 0;
+    bool filled = false;  // holds a copy
+    ~KeptGpu();
+};
+
 // One device's copies. Each call makes the device's context current when it must touch GL.
 class Resources {
 public:
@@ -50,6 +61,9 @@ public:
     // The texture object, its pixels and sampling brought up to date.
     GLuint texture(const Texture& texture);
     TargetGpu& target(const RenderTarget& target);
+    // The image's framebuffer at this size and depth format (GL_NONE: none), made anew when
+    // either differs from what it has.
+    KeptGpu& kept(const KeptImage& image, int width, int height, GLenum depth_format);
 
 private:
     template <class Gpu>
