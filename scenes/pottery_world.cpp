@@ -69,11 +69,13 @@ void build_studio(World& world) {
     world.camera->field_of_view = 60.0f;
     world.camera->background_color = {0.93f, 0.86f, 0.76f, 1.0f};
 
-    shape(nullptr, "Table", primitives::cube(), standard({0.55f, 0.38f, 0.26f, 1}), {0, -0.45f, 0.0f}, {16, 0.5f, 16});
+    auto& table = shape(nullptr, "Table", primitives::cube(), standard({0.55f, 0.38f, 0.26f, 1}), {0, -0.45f, 0.0f}, {16, 0.5f, 16});
     auto& wheel = shape(nullptr, "Wheel", primitives::sphere(48, 12), standard({0.62f, 0.64f, 0.66f, 1}, 0.6f),
                         {0, -0.06f, 0}, {3.0f, 0.14f, 3.0f});
     auto& bowl = shape(nullptr, "WaterBowl", primitives::sphere(), standard({0.30f, 0.52f, 0.70f, 1}, 0.7f),
                        {-2.3f, 0.05f, 0.6f}, {1.0f, 0.45f, 1.0f});
+    // The studio stays put: drawn once into the camera's kept backdrop, not every frame.
+    for (SceneObject* still : {&table, &wheel, &bowl}) still->get_component<MeshRenderer>()->backdrop = true;
     world.attachments = {wheel, bowl};
 }
 

@@ -105,7 +105,7 @@ bool Paintable::raycast(const Ray& ray, MeshHit& hit) const {
     const auto* filter = get_component<MeshFilter>();
     const auto& mesh = filter->shared_mesh();
     if (!mesh) return false;
-    return raycast_mesh(*mesh, transform().local_to_world(), ray, hit);
+    return raycaster_.raycast(mesh, transform().local_to_world(), ray, hit);
 }
 
 }  // namespace engine

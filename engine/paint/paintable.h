@@ -57,6 +57,7 @@ private:
     std::shared_ptr<Texture> texture_;
     std::vector<Color32> clean_;
     Painting::Handle undo_ = 0;
+    mutable MeshRaycaster raycaster_;  // the brush casts at the pot every frame it paints
 };
 
 }  // namespace engine
