@@ -41,6 +41,9 @@ struct Ui {
     engine::SceneObject* paints = nullptr;
     engine::SceneObject* hud = nullptr;
     engine::SceneObject* shaping_hint = nullptr;  // shown with the cup's outline
+    engine::SceneObject* shaping_tools = nullptr;  // the clamp-or-hand toggle
+    engine::Button* clamp_button = nullptr;
+    engine::Button* hand_button = nullptr;
     // For each colour: its button (child 0 the marker) and its name label.
     std::vector<engine::Ref<engine::SceneObject>> color_pairs[8];
 };

@@ -130,6 +130,22 @@ SceneObject& palette(SceneObject& hud, Ui& ui) {
     return panel;
 }
 
+// Which tool shapes: the clamp, or the hand that pulls the clay out and up. The chosen one
+// is underlined.
+void shaping_tools(SceneObject& hud, Ui& ui) {
+    auto& panel = rect(hud, "ShapingTools", {0, -430}, {440, 90});
+    auto choice = [&](const char* name, float x, Color color, const char* text) {
+        Button& b = button(panel, name, {x, 0}, {200, 80}, color, text, 36);
+        auto& chosen = rect(b.scene_object(), "Chosen", {0, -52}, {120, 8});
+        image(chosen, kInk, art::rounded_rect(120, 8, 4)).raycast_target = false;
+        return &b;
+    };
+    ui.clamp_button = choice("ClampBtn", -110, {0.70f, 0.52f, 0.32f, 1}, "CLAMP");
+    ui.hand_button = choice("HandBtn", 110, kClay, "HAND");
+    ui.shaping_tools = &panel;
+    panel.set_active(false);
+}
+
 void build_hud(Ui& ui, const Camera& camera) {
     auto& hud = canvas("HUD", 0);
     ui.hud = &hud;
@@ -148,6 +164,8 @@ void build_hud(Ui& ui, const Camera& camera) {
         &label(hud, "ShapingHint", {0, 490}, {680, 60}, "Press the clay in to the dotted line", 34, kInk).scene_object();
     ui.shaping_hint->set_active(false);
     ui.color_list = &palette(hud, ui);
+
+    shaping_tools(hud, ui);
 
     ui.reset = &button(hud, "ResetBtn", {-240, -560}, {220, 90}, {0.45f, 0.50f, 0.58f, 1}, "RESET");
     ui.reset->scene_object().set_active(false);
