@@ -25,6 +25,8 @@ void build(Scene&) {
     world.rig->_ShapingTools = *ui.shaping_tools;
     world.rig->_ClampBtn = *ui.clamp_button;
     world.rig->_HandBtn = *ui.hand_button;
+    world.rig->_UndoBtn = *ui.undo;
+    world.rig->_BrushSizeBtns = ui.brush_sizes;
     world.rig->_HandIntDelta = world.pot->_CollisionIntDelta;
     world.rig->_HandShape = [pot = Ref<GameViews::PotteryPrototype>(*world.pot)](Vector3 point, Vector2 swipe) {
         if (pot) pot->UpdateControlTransform(point, swipe, true);

@@ -105,6 +105,28 @@ Slider& progress_bar(SceneObject& hud) {
     return slider;
 }
 
+// The brush's three sizes, right of the chosen colour's name: discs of growing size, the
+// chosen one ringed.
+void brush_sizes(SceneObject& palette, Ui& ui) {
+    auto& panel = rect(palette, "BrushSizes", {280, 100}, {140, 70});
+    image(panel, {kCream.r, kCream.g, kCream.b, 0.9f}, art::rounded_rect(140, 70, 30));
+    auto disc = art::disc();
+    auto ring = art::ring(0.12f);
+    const struct {
+        const char* name;
+        float x, width, size;  // the column that takes the tap, and its disc
+    } sizes[] = {{"SmallBrushBtn", -46, 40, 18}, {"MediumBrushBtn", -4, 44, 28}, {"LargeBrushBtn", 44, 48, 40}};
+    for (const auto& s : sizes) {
+        auto& choice = rect(panel, s.name, {s.x, 0}, {s.width, 70});
+        image(choice, {0, 0, 0, 0});  // the whole column takes the tap
+        ui.brush_sizes.push_back(choice.add_component<Button>());
+        image(rect(choice, "Disc", {}, {s.size, s.size}), kInk, disc).raycast_target = false;
+        auto& chosen = rect(choice, "Chosen", {}, {s.size + 16, s.size + 16});
+        image(chosen, kClay, ring).raycast_target = false;
+        chosen.set_active(false);
+    }
+}
+
 // The palette: eight colour discs, each with its ring marker (child 0), and each colour's
 // name above them, shown while that colour is chosen.
 SceneObject& palette(SceneObject& hud, Ui& ui) {
@@ -126,6 +148,9 @@ SceneObject& palette(SceneObject& hud, Ui& ui) {
         title.scene_object().set_active(false);
         ui.color_pairs[i] = {colour, title.scene_object()};
     }
+    brush_sizes(panel, ui);
+    // Beside RESET, shown with the palette: takes back the last stroke.
+    ui.undo = &button(panel, "UndoBtn", {0, -140}, {200, 90}, {0.55f, 0.47f, 0.62f, 1}, "UNDO");
     panel.set_active(false);
     return panel;
 }

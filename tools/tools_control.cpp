@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/math/plane.h"
 #include "engine/paint/paint_brush.h"
+#include "engine/paint/painting.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "tools/message_bus.h"
@@ -32,6 +33,14 @@ struct Press {
     engine::Vector3 point;
     bool fresh = false;  // a finger that just went down, or the button just pressed
 };
+
+// A choice's button shows its child "Chosen" while it is the one chosen.
+void mark_chosen(const engine::Ref<engine::Button>& button, bool chosen) {
+    if (!button) return;
+    engine::Transform& t = button->transform();
+    for (std::size_t i = 0; i < t.child_count(); ++i)
+        if (t.child(i).scene_object().name() == "Chosen") t.child(i).scene_object().set_active(chosen);
+}
 
 // The drag as a swipe: a side of it much smaller than the other is a finger's wobble, not
 // meant, and would stretch or widen the pot with every sideways or upward pull.
@@ -61,6 +70,26 @@ void ToolsControl::on_first_frame() {
     });
     if (_ClampBtn) _ClampBtn->on_click.add([this] { SetHand(false); });
     if (_HandBtn) _HandBtn->on_click.add([this] { SetHand(true); });
+    if (_UndoBtn) _UndoBtn->on_click.add([] { engine::Painting::undo_last(); });
+    auto* paint = _Brush ? _Brush->get_component<engine::PaintBrush>() : nullptr;
+    if (paint == nullptr) return;
+    sceneBrushSize_ = paint->radius;
+    if (_BrushTip) tipScale_ = _BrushTip->transform().local_scale();
+    for (std::size_t i = 0; i < _BrushSizeBtns.size(); ++i) {
+        if (_BrushSizeBtns[i]) _BrushSizeBtns[i]->on_click.add([this, i] { SetBrushSize(i); });
+        mark_chosen(_BrushSizeBtns[i], i < _BrushSizes.size() && _BrushSizes[i] == paint->radius);
+    }
+}
+
+void ToolsControl::SetBrushSize(std::size_t index) {
+    auto* paint = _Brush ? _Brush->get_component<engine::PaintBrush>() : nullptr;
+    if (paint == nullptr || index >= _BrushSizes.size()) return;
+    paint->radius = _BrushSizes[index];
+    if (_BrushTip && sceneBrushSize_ > 0.0f) {
+        const float grow = std::sqrt(_BrushSizes[index] / sceneBrushSize_);  // a fatter tip, not a balloon
+        _BrushTip->transform().set_local_scale(tipScale_ * grow);
+    }
+    for (std::size_t i = 0; i < _BrushSizeBtns.size(); ++i) mark_chosen(_BrushSizeBtns[i], i == index);
 }
 
 void ToolsControl::on_frame() {
@@ -105,14 +134,8 @@ void ToolsControl::DragHand(engine::Vector3 point, bool fresh) {
 
 void ToolsControl::SetHand(bool hand) {
     handChosen = hand;
-    auto mark = [](const engine::Ref<engine::Button>& button, bool chosen) {
-        if (!button) return;
-        engine::Transform& t = button->transform();
-        for (std::size_t i = 0; i < t.child_count(); ++i)
-            if (t.child(i).scene_object().name() == "Chosen") t.child(i).scene_object().set_active(chosen);
-    };
-    mark(_ClampBtn, !hand);
-    mark(_HandBtn, hand);
+    mark_chosen(_ClampBtn, !hand);
+    mark_chosen(_HandBtn, hand);
     if (targetToolsType != ToolsType::Clamp) return;
     targetGO = hand ? engine::Ref<engine::SceneObject>() : _Clamp;
     show(_Clamp, !hand);

@@ -40,6 +40,11 @@ public:
     engine::Ref<engine::SceneObject> _ShapingTools;  // the clamp-or-hand toggle, shown while shaping
     engine::Ref<engine::Button> _ClampBtn;           // each with a child "Chosen", shown when it is
     engine::Ref<engine::Button> _HandBtn;
+    engine::Ref<engine::Button> _UndoBtn;  // takes back the last stroke
+    // Small, medium, large, each with a child "Chosen" shown when it is; the brush starts at
+    // the size in `_BrushSizes` that it has in the scene.
+    std::vector<engine::Ref<engine::Button>> _BrushSizeBtns;
+    std::vector<float> _BrushSizes{8.0f, 14.0f, 22.0f};  // splat radii, texels
     std::int32_t _HandIntDelta = 5;  // as the pot's contact throttle
     // A hand's step: the screen point (pixels) and the drag since the last step.
     std::function<void(engine::Vector3, engine::Vector2)> _HandShape;
@@ -55,6 +60,8 @@ public:
     // While shaping: the hand (true) or the clamp. Choosing the clamp again brings it back
     // where it was left.
     void SetHand(bool hand);
+    // One of `_BrushSizes` for the paint, the tip drawn to match.
+    void SetBrushSize(std::size_t index);
 
 protected:
     void on_first_frame() override;
@@ -77,6 +84,8 @@ private:
     std::int32_t handInt_ = 0;  // physics steps of dragging since the hand's last step
     engine::Vector2 handSwipe_;
     engine::Vector3 lastPoint_;
+    engine::Vector3 tipScale_;  // the tip's own, at the scene's brush size
+    float sceneBrushSize_ = 0.0f;
 };
 
 }  // namespace GameUtils::Control
