@@ -1,11 +1,11 @@
 #pragma once
 
 // Autoplay: a scripted player for the pottery screen. It plays one pot as a player would,
-// through touches and the mouse pointer on the real screen: START, the tap that hands over
-// the clamp, slow sweeps of the clamp up and down the clay until NEXT shows, a band in each
-// of a few colours (the brush moved into place with the pointer, then held against the
-// spinning pot for one turn), NEXT to bake, and the wait for the reward. It prints every
-// stage it sees.
+// through touches on the real screen (the mouse pointer following the finger, as on a
+// phone): START, the tap that hands over the clamp, slow sweeps of the clamp up and down the
+// clay until NEXT shows, a band in each of a few colours (a tap on the colour, then the brush
+// held against the spinning pot for one turn where the finger lands), NEXT to bake, and the
+// wait for the reward. It prints every stage it sees.
 
 #include <functional>
 #include <optional>

@@ -43,6 +43,11 @@ struct Ui {
     engine::SceneObject* paints = nullptr;
     engine::SceneObject* hud = nullptr;
     engine::SceneObject* shaping_hint = nullptr;  // shown with the cup's outline
+    engine::SceneObject* shaping_tools = nullptr;  // the clamp-or-hand toggle
+    engine::Button* clamp_button = nullptr;
+    engine::Button* hand_button = nullptr;
+    engine::Button* undo = nullptr;  // beside RESET, with the palette
+    std::vector<engine::Ref<engine::Button>> brush_sizes;  // small, medium, large
     // For each colour: its button (child 0 the marker) and its name label.
     std::vector<engine::Ref<engine::SceneObject>> color_pairs[8];
 };

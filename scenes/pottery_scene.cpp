@@ -24,6 +24,15 @@ void build(Scene&) {
     pottery::World world = pottery::build_world();
     pottery::Ui ui = pottery::build_ui(*world.camera);
     world.rig->_Mask = *ui.tool_mask;
+    world.rig->_ShapingTools = *ui.shaping_tools;
+    world.rig->_ClampBtn = *ui.clamp_button;
+    world.rig->_HandBtn = *ui.hand_button;
+    world.rig->_UndoBtn = *ui.undo;
+    world.rig->_BrushSizeBtns = ui.brush_sizes;
+    world.rig->_HandIntDelta = world.pot->_CollisionIntDelta;
+    world.rig->_HandShape = [pot = Ref<GameViews::PotteryPrototype>(*world.pot)](Vector3 point, Vector2 swipe) {
+        if (pot) pot->UpdateControlTransform(point, swipe, true);
+    };
 
     auto& mask = ui.mask_bg->add_component<GameViews::MaskBG>();
     mask._StartBtn = *ui.start_button;

@@ -105,6 +105,28 @@ Slider& progress_bar(SceneObject& hud) {
     return slider;
 }
 
+// The brush's three sizes, right of the chosen colour's name: discs of growing size, the
+// chosen one ringed.
+void brush_sizes(SceneObject& palette, Ui& ui) {
+    auto& panel = rect(palette, "BrushSizes", {280, 100}, {140, 70});
+    image(panel, {kCream.r, kCream.g, kCream.b, 0.9f}, art::rounded_rect(140, 70, 30));
+    auto disc = art::disc();
+    auto ring = art::ring(0.12f);
+    const struct {
+        const char* name;
+        float x, width, size;  // the column that takes the tap, and its disc
+    } sizes[] = {{"SmallBrushBtn", -46, 40, 18}, {"MediumBrushBtn", -4, 44, 28}, {"LargeBrushBtn", 44, 48, 40}};
+    for (const auto& s : sizes) {
+        auto& choice = rect(panel, s.name, {s.x, 0}, {s.width, 70});
+        image(choice, {0, 0, 0, 0});  // the whole column takes the tap
+        ui.brush_sizes.push_back(choice.add_component<Button>());
+        image(rect(choice, "Disc", {}, {s.size, s.size}), kInk, disc).raycast_target = false;
+        auto& chosen = rect(choice, "Chosen", {}, {s.size + 16, s.size + 16});
+        image(chosen, kClay, ring).raycast_target = false;
+        chosen.set_active(false);
+    }
+}
+
 // The palette: eight colour discs, each with its ring marker (child 0), and each colour's
 // name above them, shown while that colour is chosen.
 SceneObject& palette(SceneObject& hud, Ui& ui) {
@@ -126,8 +148,27 @@ SceneObject& palette(SceneObject& hud, Ui& ui) {
         title.scene_object().set_active(false);
         ui.color_pairs[i] = {colour, title.scene_object()};
     }
+    brush_sizes(panel, ui);
+    // Beside RESET, shown with the palette: takes back the last stroke.
+    ui.undo = &button(panel, "UndoBtn", {0, -140}, {200, 90}, {0.55f, 0.47f, 0.62f, 1}, "UNDO");
     panel.set_active(false);
     return panel;
+}
+
+// Which tool shapes: the clamp, or the hand that pulls the clay out and up. The chosen one
+// is underlined.
+void shaping_tools(SceneObject& hud, Ui& ui) {
+    auto& panel = rect(hud, "ShapingTools", {0, -430}, {440, 90});
+    auto choice = [&](const char* name, float x, Color color, const char* text) {
+        Button& b = button(panel, name, {x, 0}, {200, 80}, color, text, 36);
+        auto& chosen = rect(b.scene_object(), "Chosen", {0, -52}, {120, 8});
+        image(chosen, kInk, art::rounded_rect(120, 8, 4)).raycast_target = false;
+        return &b;
+    };
+    ui.clamp_button = choice("ClampBtn", -110, {0.70f, 0.52f, 0.32f, 1}, "CLAMP");
+    ui.hand_button = choice("HandBtn", 110, kClay, "HAND");
+    ui.shaping_tools = &panel;
+    panel.set_active(false);
 }
 
 void build_hud(Ui& ui, const Camera& camera) {
@@ -148,6 +189,8 @@ void build_hud(Ui& ui, const Camera& camera) {
         &label(hud, "ShapingHint", {0, 490}, {680, 60}, "Press the clay in to the dotted line", 34, kInk).scene_object();
     ui.shaping_hint->set_active(false);
     ui.color_list = &palette(hud, ui);
+
+    shaping_tools(hud, ui);
 
     ui.reset = &button(hud, "ResetBtn", {-240, -560}, {220, 90}, {0.45f, 0.50f, 0.58f, 1}, "RESET");
     ui.reset->scene_object().set_active(false);

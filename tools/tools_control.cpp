@@ -1,6 +1,7 @@
 #include "tools/tools_control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/anim/animation_controller.h"
@@ -9,8 +10,8 @@
 #include "engine/input/input.h"
 #include "engine/math/plane.h"
 #include "engine/paint/paint_brush.h"
+#include "engine/paint/painting.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "tools/message_bus.h"
 #include "tools/tools_item.h"
@@ -33,6 +34,21 @@ struct Press {
     bool fresh = false;  // a finger that just went down, or the button just pressed
 };
 
+// A choice's button shows its child "Chosen" while it is the one chosen.
+void mark_chosen(const engine::Ref<engine::Button>& button, bool chosen) {
+    if (!button) return;
+    engine::Transform& t = button->transform();
+    for (std::size_t i = 0; i < t.child_count(); ++i)
+        if (t.child(i).scene_object().name() == "Chosen") t.child(i).scene_object().set_active(chosen);
+}
+
+// The drag as a swipe: a side of it much smaller than the other is a finger's wobble, not
+// meant, and would stretch or widen the pot with every sideways or upward pull.
+engine::Vector2 meant(engine::Vector2 drag) {
+    const float x = std::abs(drag.x), y = std::abs(drag.y);
+    return {x * 2.0f < y ? 0.0f : drag.x, y * 2.0f < x ? 0.0f : drag.y};
+}
+
 std::optional<Press> current_press() {
     if (engine::Input::touch_count() > 0) {
         const engine::Touch touch = engine::Input::get_touch(0);
@@ -52,10 +68,33 @@ void ToolsControl::on_first_frame() {
         _Mask->set_active(false);
         touchStarted = true;
     });
+    if (_ClampBtn) _ClampBtn->on_click.add([this] { SetHand(false); });
+    if (_HandBtn) _HandBtn->on_click.add([this] { SetHand(true); });
+    if (_UndoBtn) _UndoBtn->on_click.add([] { engine::Painting::undo_last(); });
+    auto* paint = _Brush ? _Brush->get_component<engine::PaintBrush>() : nullptr;
+    if (paint == nullptr) return;
+    sceneBrushSize_ = paint->radius;
+    if (_BrushTip) tipScale_ = _BrushTip->transform().local_scale();
+    for (std::size_t i = 0; i < _BrushSizeBtns.size(); ++i) {
+        if (_BrushSizeBtns[i]) _BrushSizeBtns[i]->on_click.add([this, i] { SetBrushSize(i); });
+        mark_chosen(_BrushSizeBtns[i], i < _BrushSizes.size() && _BrushSizes[i] == paint->radius);
+    }
+}
+
+void ToolsControl::SetBrushSize(std::size_t index) {
+    auto* paint = _Brush ? _Brush->get_component<engine::PaintBrush>() : nullptr;
+    if (paint == nullptr || index >= _BrushSizes.size()) return;
+    paint->radius = _BrushSizes[index];
+    if (_BrushTip && sceneBrushSize_ > 0.0f) {
+        const float grow = std::sqrt(_BrushSizes[index] / sceneBrushSize_);  // a fatter tip, not a balloon
+        _BrushTip->transform().set_local_scale(tipScale_ * grow);
+    }
+    for (std::size_t i = 0; i < _BrushSizeBtns.size(); ++i) mark_chosen(_BrushSizeBtns[i], i == index);
 }
 
 void ToolsControl::on_frame() {
     FollowPress();
+    physicsSteps_ = 0;
 }
 
 void ToolsControl::FollowPress() {
@@ -66,11 +105,40 @@ void ToolsControl::FollowPress() {
     if (fresh) pressOnUi_ = engine::UiSystem::get().raycast({press->point.x, press->point.y}) != nullptr;
     LetTheBrushPaint(!press || !pressOnUi_);
     if (!press || pressOnUi_) return;
+    if (handChosen && touchStarted && targetToolsType == ToolsType::Clamp) {
+        DragHand(press->point, fresh);
+        return;
+    }
     if (!(targetGO && touchStarted && (targetToolsType == ToolsType::Brush || targetToolsType == ToolsType::Clamp)))
         return;
     SetTargetPosition(press->point);
     // A stroke starts where the finger lands, not where the brush last was.
     if (fresh && targetToolsType == ToolsType::Brush) targetGO->get_component<ToolsItem>()->JumpToTarget();
+}
+
+void ToolsControl::DragHand(engine::Vector3 point, bool fresh) {
+    if (fresh) {
+        handSwipe_ = engine::Vector2();
+    } else {
+        handSwipe_ = handSwipe_ + engine::Vector2(point.x - lastPoint_.x, point.y - lastPoint_.y);
+    }
+    lastPoint_ = point;
+    handInt_ += physicsSteps_;
+    if (handInt_ <= _HandIntDelta) return;
+    handInt_ = 0;
+    const engine::Vector2 swipe = meant(handSwipe_);
+    handSwipe_ = engine::Vector2();
+    // A finger held still is no drag: it shapes nothing.
+    if ((swipe.x != 0.0f || swipe.y != 0.0f) && _HandShape) _HandShape(point, swipe);
+}
+
+void ToolsControl::SetHand(bool hand) {
+    handChosen = hand;
+    mark_chosen(_ClampBtn, !hand);
+    mark_chosen(_HandBtn, hand);
+    if (targetToolsType != ToolsType::Clamp) return;
+    targetGO = hand ? engine::Ref<engine::SceneObject>() : _Clamp;
+    show(_Clamp, !hand);
 }
 
 void ToolsControl::LetTheBrushPaint(bool allowed) {
@@ -96,6 +164,8 @@ void ToolsControl::SetTargetPosition(engine::Vector3 screen_point) {
 
 void ToolsControl::SetTargetGO(ToolsType toolsType) {
     targetToolsType = toolsType;
+    show(_ShapingTools, toolsType == ToolsType::Clamp);
+    if (toolsType != ToolsType::Clamp) handChosen = false;
     switch (toolsType) {
         case ToolsType::Empty:
             targetGO = {};
@@ -108,6 +178,7 @@ void ToolsControl::SetTargetGO(ToolsType toolsType) {
             show(_Clamp, true);
             show(_Brush, false);
             show(_Baker, false);
+            SetHand(false);
             break;
         case ToolsType::Brush:
             targetGO = _Brush;
