@@ -187,6 +187,20 @@ TEST_F(StudioTest, TheSoundButtonSilencesTheStudioAndTheChoiceIsKept) {
     expect(listen(0.5), kHum, Present, "sound on again");
 }
 
+TEST_F(StudioTest, AGameInTheBackgroundIsSilentAtOnceAndHumsAgainOnItsReturn) {
+    tap("StartBtn");
+    tap("StartMask");
+    press(screen_of({0.5f, 1.5f, 0}));
+    listen(0.5);
+    h.pause(true);
+    EXPECT_EQ(peak_of(listen(0.5)), 0.0f) << "from the first frame on";
+    h.pause(false);
+    listen(1.0);
+    const std::vector<float> back = listen(1.0);
+    expect(back, kHum, Present, "back in the foreground");
+    expect(back, kClay, Present, "back in the foreground");
+}
+
 // A game started with the sound turned off, as a player left it last time.
 struct StudioLeftSilent : StudioTest {
     void SetUp() override {
