@@ -141,6 +141,26 @@ TEST_F(StudioTest, TheHumsPitchAndLevelFollowTheSpin) {
     EXPECT_EQ(peak_of(listen(0.5)), 0.0f) << "a still wheel is silent, and nothing else plays";
 }
 
+TEST_F(StudioTest, TheClayIsLouderTheDeeperTheClampPresses) {
+    tap("StartBtn");
+    tap("StartMask");
+    press(screen_of({3.0f, 1.5f, 0}));
+    // The clamp's head (radius 0.28) against the clay's wall at radius 1: the rig holds it at
+    // x = 1 at the deepest.
+    const float at_x[] = {1.2f, 1.1f, 1.0f};
+    double last = -200;
+    for (float x : at_x) {
+        view()._Model->ResetMesh();
+        drag(screen_of({3.0f, 1.5f, 0}));
+        listen(0.6);  // off the clay
+        drag(screen_of({x, 1.5f, 0}));
+        listen(1.3);  // a touch freezes the clamp for a second; then it presses in to x
+        const double db = level(listen(0.4), kClayBand);
+        EXPECT_GT(db, last + 1.0) << "the head's centre at x = " << x;
+        last = db;
+    }
+}
+
 TEST_F(StudioTest, TheHumAndTheFrictionAllocateNothingFromFrameToFrame) {
     tap("StartBtn");
     tap("StartMask");
