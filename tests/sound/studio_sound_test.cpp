@@ -3,6 +3,7 @@
 // pitch follows the spin, the mix stays under -1 dBFS, the hum and the friction allocate
 // nothing from frame to frame, and the sound button silences it all and is remembered.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -159,6 +160,24 @@ TEST_F(StudioTest, TheClayIsLouderTheDeeperTheClampPresses) {
         EXPECT_GT(db, last + 1.0) << "the head's centre at x = " << x;
         last = db;
     }
+}
+
+TEST_F(StudioTest, TheBrushSwishesLouderTheFasterTheStroke) {
+    tap("StartBtn");
+    tap("StartMask");  // the tools follow the finger from here on
+    ModelViewAccess::ChangeStage(view(), ModelViewStage::Painting);
+    h.step(2);
+    const float z = rig()._Brush->transform().position().z;
+    press(screen_of({0.0f, 1.5f, z}));
+    listen(0.8);
+    const double held = level(listen(1.0), kBrushBand);  // the spinning pot's own speed under it
+    // The finger swept up and down the pot twice a second, for as long.
+    const std::size_t from = now();
+    for (int i = 0; i < 60; ++i)
+        drag(screen_of({0.0f, 1.5f + 0.6f * std::sin(static_cast<float>(i) * 2.0f * 3.14159f / 30.0f), z}));
+    const double swept = level(std::vector<float>(heard.begin() + static_cast<std::ptrdiff_t>(from), heard.end()), kBrushBand);
+    EXPECT_GT(held, kBrush.present);
+    EXPECT_GT(swept, held + 1.5);
 }
 
 TEST_F(StudioTest, TheHumAndTheFrictionAllocateNothingFromFrameToFrame) {
