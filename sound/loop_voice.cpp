@@ -21,6 +21,15 @@ LoopVoice::LoopVoice(engine::SceneObject& owner, std::shared_ptr<engine::AudioCl
     source_ = source;
 }
 
+void LoopVoice::Hush() {
+    if (engine::AudioSource* source = source_.get(); source != nullptr && playing_) {
+        source->set_volume(0.0f);
+        source->pause();
+    }
+    playing_ = false;
+    level_.jump_to(0.0f);
+}
+
 void LoopVoice::Update(float level, float pitch, float master, float seconds) {
     engine::AudioSource* source = source_.get();
     if (source == nullptr) return;

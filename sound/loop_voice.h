@@ -29,6 +29,9 @@ public:
     void Update(float level, float pitch, float master, float seconds);
 
     bool Playing() const { return playing_; }
+    // At once, for a game going to the background (no frames may come to fade in); the next
+    // Update that asks for sound starts it from silence again.
+    void Hush();
 
 private:
     engine::Ref<engine::AudioSource> source_;

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "engine/core/application.h"
-#include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/persistent_files.h"

@@ -78,8 +78,16 @@ void StudioSound::on_destroy() {
     _clickListener = 0;
 }
 
+void StudioSound::on_pause(bool paused) {
+    _paused = paused;
+    if (!paused || !_voices) return;
+    for (LoopVoice* voice : {&_voices->hum, &_voices->clay, &_voices->brush, &_voices->kiln}) voice->Hush();
+    for (auto* one_shot : {&_voices->chime, &_voices->clicks[0], &_voices->clicks[1]})
+        if (*one_shot) (*one_shot)->stop();
+}
+
 void StudioSound::PlayOnce(engine::AudioSource& source, float level) {
-    if (!_soundOn) return;
+    if (!_soundOn || _paused) return;
     source.set_volume(level * _master.value());
     source.play();
 }
@@ -94,7 +102,7 @@ void StudioSound::OnClick() {
 void StudioSound::on_late_frame() { Update(engine::Time::unscaled_delta()); }
 
 void StudioSound::Update(float seconds) {
-    if (!_voices) return;
+    if (!_voices || _paused) return;
     const float master = _master.follow(_soundOn ? 1.0f : 0.0f, seconds);
     if (!_view) {
         engine::SceneObject* object = engine::SceneObject::find("ModelView");

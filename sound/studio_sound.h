@@ -60,6 +60,9 @@ public:
 protected:
     void on_create() override;
     void on_late_frame() override;
+    // A game sent to the background (a phone's home button, a hidden page) is silent at once:
+    // frames may stop coming, and with them any fade.
+    void on_pause(bool paused) override;
     void on_destroy() override;
 
 private:
@@ -78,6 +81,7 @@ private:
 
     static inline engine::Ref<StudioSound> instance;
     bool _soundOn = true;
+    bool _paused = false;
     std::optional<Voices> _voices;
     engine::Glide _master{0.15f, 0.05f};
     engine::Ref<GameViews::ModelView> _view;

@@ -286,6 +286,15 @@ double rms_db(const std::vector<float>& x) {
     return x.empty() || sum == 0 ? -200.0 : 10.0 * std::log10(sum / static_cast<double>(x.size()));
 }
 
+TEST_F(PotteryExecutable, ARecordingThatCannotBeWrittenIsRefusedBeforeAnyPlay) {
+    Launch l = launch({"--autoplay", "--data", (folder_ / "data").string(), "--record-audio", folder_.string()});
+    l.timeout_seconds = kRefusalSeconds;
+    const Ended ended = run_pottery(l);
+    EXPECT_EQ(ended.exit_status, 1) << ended.describe();
+    EXPECT_TRUE(contains(ended.err, "pottery: The sound cannot be recorded to " + folder_.string() + ": ")) << ended.err;
+    EXPECT_FALSE(contains(ended.out, "Stage:")) << "nothing played";
+}
+
 TEST_F(PotteryExecutable, ARecordedPotIsWhatAPlayerWouldHaveHeard) {
     const fs::path wav = folder_ / "pot.wav";
     Launch l = launch({"--autoplay", "--data", (folder_ / "data").string(), "--record-audio", wav.string()});

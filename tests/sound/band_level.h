@@ -28,7 +28,9 @@ inline double power_at(std::span<const float> x, double rate, double hz) {
 }
 
 // The band's mean power over [lo, hi] Hz, in dB (a full-scale sine in the band: about 0 dB
-// less the band's width in the window's bins); -200 for silence.
+// less the band's width in the window's bins); -200 for silence. A tone reads the same from
+// a stretch of any length, noise 3 dB lower from one twice as long: compare noise between
+// stretches of one length.
 inline double band_db(std::span<const float> x, double rate, double lo, double hi) {
     const double step = std::max(rate / static_cast<double>(x.size()), (hi - lo) / 64.0);
     double sum = 0.0;

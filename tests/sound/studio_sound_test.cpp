@@ -3,6 +3,7 @@
 // pitch follows the spin, the mix stays under -1 dBFS, the hum and the friction allocate
 // nothing from frame to frame, and the sound button silences it all and is remembered.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -141,6 +142,44 @@ TEST_F(StudioTest, TheHumsPitchAndLevelFollowTheSpin) {
     EXPECT_EQ(peak_of(listen(0.5)), 0.0f) << "a still wheel is silent, and nothing else plays";
 }
 
+TEST_F(StudioTest, TheClayIsLouderTheDeeperTheClampPresses) {
+    tap("StartBtn");
+    tap("StartMask");
+    press(screen_of({3.0f, 1.5f, 0}));
+    // The clamp's head (radius 0.28) against the clay's wall at radius 1: the rig holds it at
+    // x = 1 at the deepest.
+    const float at_x[] = {1.2f, 1.1f, 1.0f};
+    double last = -200;
+    for (float x : at_x) {
+        view()._Model->ResetMesh();
+        drag(screen_of({3.0f, 1.5f, 0}));
+        listen(0.6);  // off the clay
+        drag(screen_of({x, 1.5f, 0}));
+        listen(1.3);  // a touch freezes the clamp for a second; then it presses in to x
+        const double db = level(listen(0.4), kClayBand);
+        EXPECT_GT(db, last + 1.0) << "the head's centre at x = " << x;
+        last = db;
+    }
+}
+
+TEST_F(StudioTest, TheBrushSwishesLouderTheFasterTheStroke) {
+    tap("StartBtn");
+    tap("StartMask");  // the tools follow the finger from here on
+    ModelViewAccess::ChangeStage(view(), ModelViewStage::Painting);
+    h.step(2);
+    const float z = rig()._Brush->transform().position().z;
+    press(screen_of({0.0f, 1.5f, z}));
+    listen(0.8);
+    const double held = level(listen(1.0), kBrushBand);  // the spinning pot's own speed under it
+    // The finger swept up and down the pot twice a second, for as long.
+    const std::size_t from = now();
+    for (int i = 0; i < 60; ++i)
+        drag(screen_of({0.0f, 1.5f + 0.6f * std::sin(static_cast<float>(i) * 2.0f * 3.14159f / 30.0f), z}));
+    const double swept = level(std::vector<float>(heard.begin() + static_cast<std::ptrdiff_t>(from), heard.end()), kBrushBand);
+    EXPECT_GT(held, kBrush.present);
+    EXPECT_GT(swept, held + 1.5);
+}
+
 TEST_F(StudioTest, TheHumAndTheFrictionAllocateNothingFromFrameToFrame) {
     tap("StartBtn");
     tap("StartMask");
@@ -185,6 +224,20 @@ TEST_F(StudioTest, TheSoundButtonSilencesTheStudioAndTheChoiceIsKept) {
     EXPECT_EQ(kept_setting(), "on");
     listen(0.8);
     expect(listen(0.5), kHum, Present, "sound on again");
+}
+
+TEST_F(StudioTest, AGameInTheBackgroundIsSilentAtOnceAndHumsAgainOnItsReturn) {
+    tap("StartBtn");
+    tap("StartMask");
+    press(screen_of({0.5f, 1.5f, 0}));
+    listen(0.5);
+    h.pause(true);
+    EXPECT_EQ(peak_of(listen(0.5)), 0.0f) << "from the first frame on";
+    h.pause(false);
+    listen(1.0);
+    const std::vector<float> back = listen(1.0);
+    expect(back, kHum, Present, "back in the foreground");
+    expect(back, kClay, Present, "back in the foreground");
 }
 
 // A game started with the sound turned off, as a player left it last time.
