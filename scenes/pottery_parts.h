@@ -34,6 +34,7 @@ struct Ui {
     engine::Button* next = nullptr;
     engine::Button* reload = nullptr;
     engine::Button* save_picture = nullptr;  // keeps a picture of the finished pot
+    engine::Text* gallery_message = nullptr;  // why the fired pot was not kept, when it was not
     engine::SceneObject* tool_mask = nullptr;  // the rig's start mask
     engine::SceneObject* blur_baking = nullptr;
     engine::SceneObject* cup_path = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "gallery/gallery_keeper.h"
 #include "pot/game_manager.h"
 #include "pot/mask_bg.h"
 #include "pot/model_view.h"
@@ -54,6 +55,12 @@ void build(Scene&) {
     auto& save = ui.save_picture->scene_object().add_component<GameViews::SavePicture>();
     save._Button = *ui.save_picture;
     save._Snapshot = world.pot->get_component<GameViews::ViewUtils::ObjectSnapshot>();
+
+    auto& keeper = SceneObject::create("GalleryKeeper").add_component<Gallery::GalleryKeeper>();
+    keeper._View = view;
+    keeper._Pot = *world.pot;
+    keeper._Snapshot = save._Snapshot;
+    keeper._Message = *ui.gallery_message;
 
     // The lock screen takes no gestures.
     Gestures::set_enabled(false);

@@ -176,6 +176,8 @@ void build_mask(Ui& ui) {
     ui.reload = &button(*ui.reward_panel, "ReloadBtn", {-125, -100}, {230, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT", 36);
     ui.save_picture =
         &button(*ui.reward_panel, "SavePictureBtn", {125, -100}, {230, 90}, {0.45f, 0.50f, 0.58f, 1}, "SAVE", 36);
+    ui.gallery_message = &label(*ui.reward_panel, "GalleryMessage", {0, 215}, {680, 90}, "", 26, kCream);
+    ui.gallery_message->scene_object().set_active(false);
     ui.reward_panel->set_active(false);
 }
 
