@@ -1,13 +1,12 @@
 #include "app/gallery_commands.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include <fmt/format.h>
 
-#include "engine/core/application.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "gallery/export_files.h"
 #include "gallery/gallery_folder.h"
 #include "gallery/gallery_pages.h"
 #include "gallery/pot_export.h"
@@ -42,15 +41,8 @@ int export_kept_pot(const std::string& entry, const std::string& format, const s
 }
 
 bool export_into_the_data_folder(const std::string& entry, const Print& print) {
-    const std::filesystem::path folder = std::filesystem::path(engine::Application::data_path()) / "Exports";
     try {
-        const Gallery::KeptPot pot = Gallery::GalleryFolder::OfTheDataFolder().Read(entry);
-        std::filesystem::create_directories(folder);
-        for (Gallery::ExportFormat format : {Gallery::ExportFormat::Glb, Gallery::ExportFormat::Stl}) {
-            const std::filesystem::path path = folder / (entry + Gallery::ExtensionOf(format));
-            Gallery::WriteExport(pot.state, entry, format, path);
-            print(fmt::format("Exported the pot: {}", path.string()));
-        }
+        for (const std::string& path : Gallery::ExportIntoTheDataFolder(entry)) print(fmt::format("Exported the pot: {}", path));
     } catch (const std::exception& error) {
         engine::Log::error("The pot {} was not exported: {}", entry, error.what());
         return false;
