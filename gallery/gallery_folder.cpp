@@ -1,6 +1,13 @@
 #include "gallery/gallery_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -10,7 +17,9 @@
 #include "engine/core/application.h"
 #include "engine/core/errors.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/file_descriptor.h"
 #include "engine/platform/persistent_files.h"
+#include "gallery/detail/fast_png.h"
 #include "gallery/entry_files.h"
 #include "services/file_manager.h"
 
@@ -71,6 +80,40 @@ void check_png_tail(const fs::path& folder, const char* file) {
 
 std::string reason(const std::error_code& error) { return error.message(); }
 
+// The files of a new entry, in its hidden folder: each written whole, then all flushed
+// together (one flush of the disk does for all four rather than one each), before the folder
+// is named.
+class EntryWriter {
+public:
+    explicit EntryWriter(fs::path folder) : folder_(std::move(folder)) {}
+
+    void Write(const char* name, std::span<const std::uint8_t> bytes) {
+        const fs::path path = folder_ / name;
+        auto fd = std::make_unique<engine::FileDescriptor>(
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (!fd->open()) fail(path, errno);
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd->get(), bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) fail(path, n < 0 ? errno : ENOSPC);
+            done += static_cast<std::size_t>(n);
+        }
+        files_.emplace_back(path, std::move(fd));
+    }
+    void Flush() {
+        for (const auto& [path, fd] : files_)
+            if (::fsync(fd->get()) != 0 && errno != EINVAL && errno != EROFS) fail(path, errno);
+        files_.clear();
+    }
+
+private:
+    [[noreturn]] static void fail(const fs::path& path, int error) {
+        throw engine::IoError(fmt::format("Could not write the file '{}': {}", path.string(), std::strerror(error)));
+    }
+    fs::path folder_;
+    std::vector<std::pair<fs::path, std::unique_ptr<engine::FileDescriptor>>> files_;
+};
+
 }  // namespace
 
 GalleryFolder::GalleryFolder(fs::path root) : root_(std::move(root)) {}
@@ -107,8 +150,8 @@ std::string GalleryFolder::Keep(const KeptPot& pot) {
     // Encoded before anything is written, so a pot that cannot be encoded leaves nothing.
     const std::string record = EncodeRecord(pot);
     const std::vector<std::uint8_t> shape = EncodeShape(pot.state);
-    const std::vector<std::uint8_t> paint = pot.state.paint ? pot.state.paint->encode_to_png() : std::vector<std::uint8_t>{};
-    const std::vector<std::uint8_t> picture = pot.picture ? pot.picture->encode_to_png() : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> paint = pot.state.paint ? detail::EncodePngQuickly(*pot.state.paint) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> picture = pot.picture ? detail::EncodePngQuickly(*pot.picture) : std::vector<std::uint8_t>{};
     if (paint.empty()) throw engine::InvalidOperationError("the pot has no painted texture to keep");
     if (picture.empty()) throw engine::InvalidOperationError("the pot has no picture to keep");
 
@@ -120,12 +163,18 @@ std::string GalleryFolder::Keep(const KeptPot& pot) {
     fs::create_directory(partial, error);
     if (error) throw engine::IoError(fmt::format("the folder {} cannot be made: {}", partial.string(), reason(error)));
     try {
-        engine::replace_file_atomically(partial / kShapeFile, shape);
-        engine::replace_file_atomically(partial / kPaintFile, paint);
-        engine::replace_file_atomically(partial / kPictureFile, picture);
-        engine::replace_file_atomically(partial / kRecordFile, record);
+        engine::ignore_file_size_signal();  // past a file size limit: a reason, not a kill
+        EntryWriter writer(partial);
+        writer.Write(kShapeFile, shape);
+        writer.Write(kPaintFile, paint);
+        writer.Write(kPictureFile, picture);
+        writer.Write(kRecordFile, std::span(reinterpret_cast<const std::uint8_t*>(record.data()), record.size()));
+        writer.Flush();
         fs::rename(partial, root_ / name, error);
         if (error) throw engine::IoError(fmt::format("the entry {} cannot be named: {}", name, reason(error)));
+        // So that the name, too, outlives a power cut.
+        const engine::FileDescriptor folder(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.open()) (void)::fsync(folder.get());
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(partial, ignored);
