@@ -65,7 +65,6 @@ struct Ui {
     engine::SceneObject* cup_path = nullptr;
     engine::SceneObject* color_list = nullptr;
     engine::SceneObject* paints = nullptr;
-    engine::SceneObject* hud = nullptr;
     engine::SceneObject* shaping_hint = nullptr;  // shown with the cup's outline
     engine::SceneObject* shaping_tools = nullptr;  // the clamp-or-hand toggle
     engine::Button* clamp_button = nullptr;
