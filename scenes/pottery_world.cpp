@@ -134,12 +134,11 @@ SceneObject& build_clamp() {
     return clamp;
 }
 
-// The brush floats in front of the pot, before the widest wall the hand can pull out
-// (twice the clay's radius), so it is always drawn over the clay; it has no collider, so it
-// paints without pressing the clay.
+// The brush floats just in front of the pot (the rig brings it further forward for a pot the
+// hand has pulled out wider); it has no collider, so it paints without pressing the clay.
 SceneObject& build_brush(SceneObject*& tip, Camera& camera) {
     auto& brush = SceneObject::create("Brush");
-    brush.transform().set_position({1.75f, 1.5f, -2.2f});
+    brush.transform().set_position({1.75f, 1.5f, -1.3f});
     tip = &shape(&brush, "BrushTip", primitives::sphere(), standard({0.95f, 0.93f, 0.88f, 1}), {},
                  {0.2f, 0.3f, 0.2f});
     shape(&brush, "Ferrule", primitives::cube(), standard({0.75f, 0.75f, 0.78f, 1}, 0.8f), {0.08f, 0.2f, 0},

@@ -10,7 +10,9 @@
 #include "engine/input/input.h"
 #include "engine/math/plane.h"
 #include "engine/paint/paint_brush.h"
+#include "engine/paint/paintable.h"
 #include "engine/paint/painting.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "tools/message_bus.h"
@@ -141,6 +143,31 @@ void ToolsControl::SetHand(bool hand) {
     show(_Clamp, !hand);
 }
 
+// The brush is drawn over the clay only while it floats in front of it: a pot the hand has
+// pulled out wider than the brush's plane would swallow it. Its plane comes forward, never
+// back past the scene's. A surface turns about its up axis, so its front is its widest
+// vertex's distance from that axis.
+void ToolsControl::KeepTheBrushBeforeTheClay() {
+    if (!_Brush) return;
+    constexpr float kClearance = 0.3f;
+    if (!sceneBrushZ_) sceneBrushZ_ = _Brush->transform().position().z;
+    float z = *sceneBrushZ_;
+    for (const engine::Paintable* surface : engine::Paintable::all()) {
+        if (!surface->active_and_enabled()) continue;
+        const auto* filter = surface->get_component<engine::MeshFilter>();
+        if (filter == nullptr || !filter->shared_mesh()) continue;
+        float widest = 0.0f;
+        for (const engine::Vector3& v : filter->shared_mesh()->vertices()) widest = std::max(widest, std::hypot(v.x, v.z));
+        const engine::Transform& t = surface->transform();
+        const float scale = std::max(t.lossy_scale().x, t.lossy_scale().z);
+        z = std::min(z, t.position().z - widest * scale - kClearance);
+    }
+    engine::Vector3 p = _Brush->transform().position();
+    p.z = z;
+    _Brush->transform().set_position(p);
+    if (auto* item = _Brush->get_component<ToolsItem>()) item->SetTargetPos(p);
+}
+
 void ToolsControl::LetTheBrushPaint(bool allowed) {
     if (!_Brush) return;
     if (auto* paint = _Brush->get_component<engine::PaintBrush>(); paint != nullptr && paint->enabled() != allowed)
@@ -181,6 +208,7 @@ void ToolsControl::SetTargetGO(ToolsType toolsType) {
             SetHand(false);
             break;
         case ToolsType::Brush:
+            KeepTheBrushBeforeTheClay();
             targetGO = _Brush;
             show(_Clamp, false);
             show(_Brush, true);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -76,6 +77,7 @@ private:
     void OnColorChanged(MessageBus::Messages::PaintColor color);
     void SetShieldTrigger(const char* trigger);
     void LetTheBrushPaint(bool allowed);
+    void KeepTheBrushBeforeTheClay();
     void DragHand(engine::Vector3 point, bool fresh);
 
     bool pressDown_ = false;   // a finger or the left button was down last frame
@@ -86,6 +88,7 @@ private:
     engine::Vector3 lastPoint_;
     engine::Vector3 tipScale_;  // the tip's own, at the scene's brush size
     float sceneBrushSize_ = 0.0f;
+    std::optional<float> sceneBrushZ_;
 };
 
 }  // namespace GameUtils::Control

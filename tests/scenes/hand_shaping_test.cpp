@@ -75,6 +75,14 @@ TEST_F(HandShaping, ASidewaysDragOutwardWidensTheWallThereUpToTheLimitAndNoFurth
     // Back the other way on the same side pushes the clay in again.
     stroke({0.8f, 1.5f, -1}, {0.2f, 1.5f, -1});
     EXPECT_LT(outer_radius_near(1.5f), last);
+
+    // The brush comes forward to float before the wider clay, so it is drawn over it.
+    GameViews::ModelViewAccess::ChangeStage(view(), ModelViewStage::Painting);
+    h.step();
+    float widest = 0.0f;
+    for (const Vector3& v : pot().meshFilter->mesh()->vertices()) widest = std::max(widest, std::hypot(v.x, v.z));
+    EXPECT_GT(widest, 1.9f);
+    EXPECT_LT(rig()._Brush->transform().position().z, -widest - 0.25f);
 }
 
 TEST_F(HandShaping, AnUpwardDragRaisesTheScaleStepByStepToItsMaximum) {

@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TargetCase{"ClampInside", ToolsType::Clamp, true, {1.4f, 2.0f, 0}, {1.4f, 2.0f, 0}},
                       TargetCase{"ClampLeftOfOne", ToolsType::Clamp, true, {0.3f, 2.0f, 0}, {1.0f, 2.0f, 0}},
                       TargetCase{"ClampBelowTheFloor", ToolsType::Clamp, true, {1.6f, 0.0f, 0}, {1.6f, 0.15f, 0}},
-                      TargetCase{"BrushLeftOfOne", ToolsType::Brush, true, {0.3f, 0.5f, -2.2f}, {0.3f, 0.5f, -2.2f}},
-                      TargetCase{"BrushBelowTheFloor", ToolsType::Brush, true, {0.3f, 0.0f, -2.2f}, {0.3f, 0.15f, -2.2f}},
+                      TargetCase{"BrushLeftOfOne", ToolsType::Brush, true, {0.3f, 0.5f, -1.3f}, {0.3f, 0.5f, -1.3f}},
+                      TargetCase{"BrushBelowTheFloor", ToolsType::Brush, true, {0.3f, 0.0f, -1.3f}, {0.3f, 0.15f, -1.3f}},
                       TargetCase{"MouseHeldWithoutTouch", ToolsType::Clamp, false, {1.5f, 2.2f, 0}, {1.5f, 2.2f, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
