@@ -74,7 +74,10 @@ TEST_F(KeptPotTest, APotThatCannotBeKeptSaysWhyAndThePlayGoesOn) {
     const auto errors = h.errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], ::testing::StartsWith("The pot was not kept in the gallery: the folder "));
-    EXPECT_THAT(errors[0], ::testing::HasSubstr("cannot be made: Not a directory"));
+    // The system's own reason follows ("Not a directory" here; "File exists" under node).
+    const auto reason = errors[0].find("cannot be made: ");
+    ASSERT_NE(reason, std::string::npos) << errors[0];
+    EXPECT_GT(errors[0].size(), reason + std::string_view("cannot be made: ").size()) << errors[0];
     ASSERT_TRUE(shown("GalleryMessage"));
     EXPECT_THAT(object("GalleryMessage").get_component<Text>()->text(),
                 ::testing::StartsWith("Not kept in the gallery:\nthe folder "));
