@@ -4,7 +4,8 @@
 //
 //   the wheel   a hum whose pitch and level follow the pot's spin, from the lock screen on
 //   the clay    friction while the clamp presses the clay, louder the deeper it presses
-//               (and the faster the wheel turns); silent off the clay
+//               (and the faster the wheel turns), or while the hand is on it; silent off
+//               the clay
 //   the brush   a swish while paint is laid, louder and brighter the faster the stroke
 //   the kiln    a roar that swells while the pot bakes and fades as the shield opens
 //   the reward  a chime as the reward shows
@@ -47,6 +48,7 @@ public:
     static constexpr float kChimeLevel = 0.30f;
     static constexpr float kClickLevel = 0.18f;
     static constexpr float kNominalSpin = 50.0f;  // degrees a second: the pot's own spin
+    static constexpr float kHandPress = 0.5f;      // a hand on the clay, as a share of the deepest press
 
     bool SoundOn() const { return _soundOn; }
     // Fades everything out (or back in); the setting is kept by the lock screen's button.
@@ -75,7 +77,9 @@ private:
     void PlayOnce(engine::AudioSource& source, float level);
     void OnClick();
     float Spin(const GameViews::ModelView& view) const;
+    static std::optional<float> ClayRadius(const GameViews::PotteryPrototype& pot, float world_y, float margin);
     static float PressDepth(const GameViews::ModelView& view);
+    static bool HandOnClay(const GameViews::ModelView& view);
     float StrokeSpeed(const GameViews::ModelView& view, float seconds);
     static float KilnSwell(const GameViews::ModelView& view, GameViews::ModelViewStage stage);
 
