@@ -12,6 +12,7 @@
 #include <fmt/ranges.h>
 
 #include "app/autoplay.h"
+#include "app/gallery_commands.h"
 #include "app/screen_capture.h"
 #include "app/script.h"
 #include "engine/audio/audio_device.h"
@@ -28,6 +29,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gles/gles_device.h"
 #include "engine/render/render_system.h"
+#include "gallery/gallery_keeper.h"
 #include "pot/object_snapshot.h"
 #include "scenes/pottery_scene.h"
 
@@ -54,6 +56,7 @@ struct Session::State {
 
     Script pots();
     bool take_pictures(int pot);
+    void export_the_kept_pot();
     void poll_window(bool& closed);
 };
 
@@ -161,6 +164,7 @@ Script Session::State::pots() {
         options.print(fmt::format("Pot {}", pot));
         co_await player->pot();
         if (!take_pictures(pot)) without_pictures.push_back(pot);
+        export_the_kept_pot();
         const engine::MemoryUse memory = engine::memory_use();
         options.print(fmt::format("Pot {} done: {:.0f} s of play in {:.1f} s; resident {:.1f} MB, peak {:.1f} MB", pot,
                                   engine::Time::now(), wall.now(), memory.resident_mb, memory.peak_mb));
@@ -170,6 +174,16 @@ Script Session::State::pots() {
         for (int i = 0; i < 150; ++i) co_await next_frame();
         options.print(fmt::format("Recorded {:.1f} s of sound: {}", recording->seconds(), recording->path()));
     }
+}
+
+// The keeper kept the fired pot in the gallery (or logged why not); it goes out in both
+// formats too, so that a run leaves something to look at and to print.
+void Session::State::export_the_kept_pot() {
+    auto* keeper_object = engine::SceneObject::find("GalleryKeeper");
+    auto* keeper = keeper_object ? keeper_object->get_component<Gallery::GalleryKeeper>() : nullptr;
+    if (keeper == nullptr || !keeper->lastEntry) return;
+    options.print(fmt::format("Kept in the gallery: {}", keeper->lastEntry->c_str()));
+    export_into_the_data_folder(*keeper->lastEntry, options.print);
 }
 
 // Writes the two pictures of the finished pot and prints their paths. A picture that cannot be

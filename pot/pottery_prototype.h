@@ -23,6 +23,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "pot/pot_state.h"
 
 namespace GameViews {
 
@@ -79,6 +80,12 @@ public:
     void UpdateControlTransform(engine::Vector3 position, engine::Vector2 swipeVector, bool isScreenPoint);
     // Back to the template shape and height; publishes the progress.
     void ResetMesh();
+
+    // The pot as it is now: its mesh, height, paint and finish (the paint copied).
+    PotState ReadState() const;
+    // Shows the pot `state` describes: its mesh and height, its paint, and the fired look
+    // when it was fired (the clay's own look otherwise). Publishes nothing: no play is made.
+    void RestoreState(const PotState& state);
 
 protected:
     void on_first_frame() override;

@@ -3,6 +3,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "gallery/export_button.h"
+#include "gallery/gallery_keeper.h"
+#include "gallery/gallery_screen.h"
 #include "pot/game_manager.h"
 #include "pot/mask_bg.h"
 #include "pot/model_view.h"
@@ -78,6 +81,38 @@ void build(Scene&) {
     sound._Button = *ui.sound;
     sound._Label = *ui.sound_label;
     GameSound::StudioSound::Instance();  // made once; it hears every scene loaded after
+    auto& keeper = SceneObject::create("GalleryKeeper").add_component<Gallery::GalleryKeeper>();
+    keeper._View = view;
+    keeper._Pot = *world.pot;
+    keeper._Snapshot = save._Snapshot;
+    keeper._Message = *ui.gallery_message;
+
+    auto& export_pot = ui.export_pot->scene_object().add_component<Gallery::ExportButton>();
+    export_pot._Button = *ui.export_pot;
+    export_pot._Keeper = keeper;
+    export_pot._Message = *ui.gallery_message;
+
+    const pottery::Ui::Gallery& g = ui.gallery;
+    auto& gallery = SceneObject::create("GalleryScreen").add_component<Gallery::GalleryScreen>();
+    gallery._OpenBtn = *ui.open_gallery;
+    gallery._MaskBG = mask;
+    gallery._Pot = *world.pot;
+    gallery._HideWhileOpen = {*ui.hud, world.rig->_Clamp};
+    gallery._Screen = *g.screen;
+    gallery._Grid = *g.grid;
+    for (const auto& tile : g.tiles) gallery._Tiles.push_back({*tile.button, *tile.picture, *tile.label, *tile.mark});
+    gallery._PageText = *g.page_text;
+    gallery._PrevBtn = *g.prev;
+    gallery._NextBtn = *g.next;
+    gallery._BackBtn = *g.back;
+    gallery._Viewer = *g.viewer;
+    gallery._ViewerText = *g.viewer_text;
+    gallery._ExportBtn = *g.export_pot;
+    gallery._DeleteBtn = *g.delete_pot;
+    gallery._ViewerBackBtn = *g.viewer_back;
+    gallery._Confirm = *g.confirm;
+    gallery._YesBtn = *g.yes;
+    gallery._NoBtn = *g.no;
 
     // The lock screen takes no gestures.
     Gestures::set_enabled(false);

@@ -215,6 +215,8 @@ void build_mask(Ui& ui) {
     label(*ui.click_to_start, "Prompt", {0, -470}, {680, 80}, "Tap START to make a pot", 40, kCream);
 
     ui.start_button = &button(*ui.mask_bg, "StartBtn", {0, -330}, {380, 140}, kClay, "START", 60).scene_object();
+    ui.open_gallery =
+        &button(*ui.click_to_start, "GalleryBtn", {0, -570}, {300, 80}, {0.45f, 0.50f, 0.58f, 1}, "GALLERY", 34);
 
     // Top right of the lock screen, shown with it.
     auto& sound = rect(*ui.click_to_start, "SoundBtn", {250, 585}, {190, 64});
@@ -226,9 +228,13 @@ void build_mask(Ui& ui) {
     image(*ui.reward_panel, kCream, art::rounded_rect(560, 330, 50));
     label(*ui.reward_panel, "ScoreLabel", {0, 110}, {400, 60}, "SCORE", 40, kInk);
     ui.score = &label(*ui.reward_panel, "Score", {0, 30}, {400, 110}, "0", 96, kClay);
-    ui.reload = &button(*ui.reward_panel, "ReloadBtn", {-125, -100}, {230, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT", 36);
+    ui.reload = &button(*ui.reward_panel, "ReloadBtn", {-178, -100}, {170, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT", 30);
     ui.save_picture =
-        &button(*ui.reward_panel, "SavePictureBtn", {125, -100}, {230, 90}, {0.45f, 0.50f, 0.58f, 1}, "SAVE", 36);
+        &button(*ui.reward_panel, "SavePictureBtn", {0, -100}, {170, 90}, {0.45f, 0.50f, 0.58f, 1}, "SAVE", 30);
+    ui.export_pot =
+        &button(*ui.reward_panel, "ExportBtn", {178, -100}, {170, 90}, {0.45f, 0.50f, 0.58f, 1}, "EXPORT", 30);
+    ui.gallery_message = &label(*ui.reward_panel, "GalleryMessage", {0, 215}, {680, 90}, "", 26, kCream);
+    ui.gallery_message->scene_object().set_active(false);
     ui.reward_panel->set_active(false);
 }
 
@@ -240,6 +246,56 @@ void build_banner(Ui& ui) {
     ui.model_upper_canvas->set_active(false);
 }
 
+// The gallery: a page of 3 x 4 tiles (a pot's picture and when it was made; a damaged
+// entry marked), the paging and BACK; and the viewer's buttons over the pot on the wheel.
+void build_gallery(Ui& ui) {
+    Ui::Gallery& g = ui.gallery;
+    g.screen = &canvas("GalleryCanvas", 30);
+    g.grid = &cover(*g.screen, "GalleryGrid");
+    image(*g.grid, kCream);
+    label(*g.grid, "Title", {0, 565}, {680, 90}, "GALLERY", 64, kInk);
+    g.page_text = &label(*g.grid, "PageText", {0, 495}, {680, 50}, "", 30, kInk);
+    auto frame = art::rounded_rect(206, 236, 24);
+    auto mark = art::disc();
+    for (int i = 0; i < 12; ++i) {
+        const Vector2 centre{-228.0f + 228.0f * static_cast<float>(i % 3), 320.0f - 244.0f * static_cast<float>(i / 3)};
+        auto& tile = rect(*g.grid, ("Tile" + std::to_string(i)).c_str(), centre, {206, 236});
+        image(tile, Color::white(), frame);
+        Ui::GalleryTile slot;
+        slot.button = &tile.add_component<Button>();
+        slot.picture = &image(rect(tile, "Picture", {0, 16}, {190, 190}), Color::white());
+        slot.picture->raycast_target = false;
+        slot.label = &label(tile, "Made", {0, -100}, {200, 34}, "", 22, kInk);
+        slot.mark = &rect(tile, "Mark", {72, 88}, {52, 52});
+        image(*slot.mark, {0.80f, 0.16f, 0.12f, 1}, mark).raycast_target = false;
+        label(*slot.mark, "Label", {}, {52, 52}, "!", 36, Color::white());
+        slot.mark->set_active(false);
+        tile.set_active(false);
+        g.tiles.push_back(slot);
+    }
+    const Color grey{0.45f, 0.50f, 0.58f, 1};
+    g.prev = &button(*g.grid, "GalleryPrevBtn", {-240, -585}, {200, 80}, grey, "PREV", 32);
+    g.back = &button(*g.grid, "GalleryBackBtn", {0, -585}, {200, 80}, kClay, "BACK", 32);
+    g.next = &button(*g.grid, "GalleryNextBtn", {240, -585}, {200, 80}, grey, "NEXT", 32);
+
+    g.viewer = &cover(*g.screen, "GalleryViewer");
+    auto& band = rect(*g.viewer, "Band", {0, 520}, {640, 120});
+    image(band, {kCream.r, kCream.g, kCream.b, 0.85f}, art::rounded_rect(640, 120, 40));
+    g.viewer_text = &label(band, "ViewerText", {}, {620, 110}, "", 32, kInk);
+    g.export_pot = &button(*g.viewer, "GalleryExportBtn", {-235, -560}, {210, 90}, {0.30f, 0.62f, 0.32f, 1}, "EXPORT", 32);
+    g.delete_pot = &button(*g.viewer, "GalleryDeleteBtn", {0, -560}, {210, 90}, {0.80f, 0.30f, 0.22f, 1}, "DELETE", 32);
+    g.viewer_back = &button(*g.viewer, "GalleryViewerBackBtn", {235, -560}, {210, 90}, grey, "BACK", 32);
+    g.viewer->set_active(false);
+
+    g.confirm = &rect(*g.screen, "GalleryConfirm", {0, -300}, {560, 260});
+    image(*g.confirm, kCream, art::rounded_rect(560, 260, 50));
+    label(*g.confirm, "Question", {0, 60}, {520, 70}, "Delete this pot?", 44, kInk);
+    g.yes = &button(*g.confirm, "GalleryYesBtn", {-130, -55}, {220, 90}, {0.80f, 0.30f, 0.22f, 1}, "DELETE", 32);
+    g.no = &button(*g.confirm, "GalleryNoBtn", {130, -55}, {220, 90}, grey, "KEEP", 32);
+    g.confirm->set_active(false);
+    g.screen->set_active(false);
+}
+
 }  // namespace
 
 Ui build_ui(const Camera& camera) {
@@ -247,6 +303,7 @@ Ui build_ui(const Camera& camera) {
     build_hud(ui, camera);
     build_mask(ui);
     build_banner(ui);
+    build_gallery(ui);
     return ui;
 }
 

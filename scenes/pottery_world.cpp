@@ -59,6 +59,7 @@ void build_studio(World& world) {
     sun.add_component<Light>().intensity = 1.05f;
     sun.transform().set_rotation(Quaternion::euler(45, -35, 0));
     RenderSettings::set_ambient_light({0.42f, 0.40f, 0.38f, 1.0f});
+    RenderSettings::set_smooth_edges(Layers::bit(Layers::kModel));
 
     auto& eye = SceneObject::create("Main Camera");
     eye.transform().set_position(kCameraPosition);
@@ -69,7 +70,11 @@ void build_studio(World& world) {
     world.camera->field_of_view = 60.0f;
     world.camera->background_color = {0.93f, 0.86f, 0.76f, 1.0f};
 
-    auto& table = shape(nullptr, "Table", primitives::cube(), standard({0.55f, 0.38f, 0.26f, 1}), {0, -0.45f, 0.0f}, {16, 0.5f, 16});
+    auto& table = shape(nullptr, "Table", primitives::cube(), standard({0.55f, 0.38f, 0.26f, 1}),
+                        {0, -0.45f, 0.0f}, {16, 0.5f, 16});
+    // Nothing casts at the table, and its one edge in sight is straight: edge smoothing leaves
+    // its layer out (its bounds take in the whole lower screen).
+    table.set_layer(Layers::kNoRaycast);
     auto& wheel = shape(nullptr, "Wheel", primitives::sphere(48, 12), standard({0.62f, 0.64f, 0.66f, 1}, 0.6f),
                         {0, -0.06f, 0}, {3.0f, 0.14f, 3.0f});
     auto& bowl = shape(nullptr, "WaterBowl", primitives::sphere(), standard({0.30f, 0.52f, 0.70f, 1}, 0.7f),

@@ -78,10 +78,13 @@ void Light::on_disable() { RenderSystem::get().remove(*this); }
 
 namespace {
 Color g_ambient{0.2f, 0.2f, 0.2f, 1.0f};
+std::uint32_t g_smooth_edges = 0;
 }  // namespace
 
 Color RenderSettings::ambient_light() { return g_ambient; }
 void RenderSettings::set_ambient_light(Color color) { g_ambient = color; }
+std::uint32_t RenderSettings::smooth_edges() { return g_smooth_edges; }
+void RenderSettings::set_smooth_edges(std::uint32_t layers) { g_smooth_edges = layers; }
 
 // --- MeshFilter ---
 

@@ -23,6 +23,12 @@ class RenderTarget;
 class Texture;
 struct UiVertex;
 
+// A rectangle of pixels, from the bottom left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 // What a camera's view gives every draw of one pass.
 struct ViewSetup {
     Matrix4x4 view;        // world to camera (left-handed, looking along +z)
@@ -73,6 +79,9 @@ public:
     // nothing is kept or restored then.
     virtual bool keep_image(const KeptImage& image);
     virtual bool restore_image(const KeptImage& image);
+    // Smooths the edges of what was drawn in a rectangle of the bound target, as if it had
+    // been drawn anti-aliased.
+    virtual void smooth_edges(const PixelRect& area) = 0;
     // Reads a rectangle of a render target (the screen when null), bottom row first.
     virtual void read_pixels(RenderTarget* source, int x, int y, int width, int height,
                              Color32* out) = 0;

@@ -27,12 +27,17 @@ void NullDevice::set_screen_size(int width, int height) {
 void NullDevice::draw(const Mesh& mesh, int sub_mesh, const DrawState& state,
                       const Matrix4x4& model) {
     if (current_.size() >= kMostKept) current_.clear();
-    current_.push_back({&mesh, sub_mesh, 0, state, model, target_});
+    current_.push_back({&mesh, sub_mesh, 0, state, model, target_, {}});
 }
 
 void NullDevice::draw_ui(const UiVertex*, std::size_t count, const DrawState& state) {
     if (current_.size() >= kMostKept) current_.clear();
-    current_.push_back({nullptr, 0, count, state, Matrix4x4(), target_});
+    current_.push_back({nullptr, 0, count, state, Matrix4x4(), target_, {}});
+}
+
+void NullDevice::smooth_edges(const PixelRect& area) {
+    if (current_.size() >= kMostKept) current_.clear();
+    current_.push_back({nullptr, 0, 0, DrawState{}, Matrix4x4(), target_, area});
 }
 
 void NullDevice::read_pixels(RenderTarget*, int, int, int width, int height, Color32* out) {

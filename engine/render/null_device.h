@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// A draw, or an edge smoothing (no mesh, no UI vertices, `smoothed` set).
 struct RecordedDraw {
     const Mesh* mesh = nullptr;  // null for UI triangles
     int sub_mesh = 0;
@@ -18,6 +19,7 @@ struct RecordedDraw {
     DrawState state;
     Matrix4x4 model;
     const RenderTarget* target = nullptr;  // where it went; null for the screen
+    PixelRect smoothed;
 };
 
 class NullDevice final : public GraphicsDevice {
@@ -40,6 +42,7 @@ public:
     void draw(const Mesh& mesh, int sub_mesh, const DrawState& state,
               const Matrix4x4& model) override;
     void draw_ui(const UiVertex* vertices, std::size_t count, const DrawState& state) override;
+    void smooth_edges(const PixelRect& area) override;
     void read_pixels(RenderTarget* source, int x, int y, int width, int height,
                      Color32* out) override;
     void finish() override {}

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -140,6 +141,45 @@ void RenderSystem::render(Camera& camera) {
         for (const Draw& d : *draws)
             gpu.draw(*d.mesh, d.sub_mesh, draw_state_for(*d.material),
                      d.renderer->transform().local_to_world());
+    smooth_edges(camera);
+}
+
+void RenderSystem::smooth_edges(Camera& camera) {
+    const std::uint32_t layers = RenderSettings::smooth_edges();
+    if (layers == 0) return;
+    const float width = static_cast<float>(camera.pixel_width());
+    const float height = static_cast<float>(camera.pixel_height());
+    float x0 = width, y0 = height, x1 = 0.0f, y1 = 0.0f;
+    for (const std::vector<Draw>* draws : {&opaque_, &blended_})
+        for (const Draw& d : *draws) {
+            if ((layers & Layers::bit(d.renderer->scene_object().layer())) == 0) continue;
+            const Bounds bounds = d.renderer->bounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 extent = bounds.extents;
+                const Vector3 p = bounds.center + Vector3((corner & 1) ? extent.x : -extent.x,
+                                                          (corner & 2) ? extent.y : -extent.y,
+                                                          (corner & 4) ? extent.z : -extent.z);
+                const Vector3 on_screen = camera.world_to_screen_point(p);
+                if (on_screen.z < camera.near_clip_plane) {  // reaches behind: the whole picture
+                    x0 = y0 = 0.0f;
+                    x1 = width;
+                    y1 = height;
+                    break;
+                }
+                x0 = std::min(x0, on_screen.x);
+                y0 = std::min(y0, on_screen.y);
+                x1 = std::max(x1, on_screen.x);
+                y1 = std::max(y1, on_screen.y);
+            }
+        }
+    if (x1 <= x0 || y1 <= y0) return;
+    // A few pixels more: the pass looks a pixel or two past an edge, and bounds round down.
+    constexpr int kMargin = 4;
+    const int left = std::max(static_cast<int>(std::floor(x0)) - kMargin, 0);
+    const int bottom = std::max(static_cast<int>(std::floor(y0)) - kMargin, 0);
+    const int right = std::min(static_cast<int>(std::ceil(x1)) + kMargin, static_cast<int>(width));
+    const int top = std::min(static_cast<int>(std::ceil(y1)) + kMargin, static_cast<int>(height));
+    if (right > left && top > bottom) device().smooth_edges({left, bottom, right - left, top - bottom});
 }
 
 void RenderSystem::start_picture(Camera& camera, const ViewSetup& view) {

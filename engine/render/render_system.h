@@ -73,6 +73,9 @@ public:
     void render_screen();
 
 private:
+    // Anti-aliases what the camera just drew on the layers RenderSettings names.
+    void smooth_edges(Camera& camera);
+
     std::unique_ptr<GraphicsDevice> device_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

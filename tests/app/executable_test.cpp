@@ -264,9 +264,13 @@ TEST_F(PotteryExecutable, APotWhosePicturesCannotBeWrittenSaysWhyAndThePlayGoesO
         EXPECT_FALSE(contains(ended.out, "Took screenshot to:"));
         EXPECT_TRUE(contains(ended.out, "Pot 1 done: "));
         EXPECT_EQ(ended.err, "pottery: the pictures of pot 1 were not all written\n");
-        EXPECT_EQ(names_in(limited), std::vector<std::string>{"Screenshots"})
+        EXPECT_TRUE(contains(ended.out, "[error] The pot was not kept in the gallery: Could not write the file '" +
+                                            (limited / "Gallery").string() + "/."))
+            << ended.out;
+        EXPECT_EQ(names_in(limited), (std::vector<std::string>{"Gallery", "Screenshots"}))
             << "no cut picture, no temporary";
         EXPECT_TRUE(fs::is_empty(limited / "Screenshots"));
+        EXPECT_TRUE(fs::is_empty(limited / "Gallery")) << "no half-written entry";
     }();
 }
 

@@ -2,6 +2,7 @@
 // copies of meshes, textures and render targets, into a render target or the screen (an
 // offscreen screen image when there is no window).
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "engine/core/log.h"
 #include "engine/platform/headless_surface.h"
 #include "engine/render/gles/context.h"
+#include "engine/render/gles/edge_smoothing.h"
 #include "engine/render/gles/gl.h"
 #include "engine/render/gles/gles_device.h"
 #include "engine/render/gles/programs.h"
 #include "engine/render/gles/render_state.h"
 #include "engine/render/gles/resources.h"
+#include "engine/render/gles/screen_image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 #include "engine/render/ui_vertex.h"
@@ -48,7 +51,8 @@ public:
         use(*context_);
         if (previous_frame_ != nullptr) glDeleteSync(previous_frame_);
         programs_.release();
-        free_screen_image();
+        edges_.release();
+        screen_.release();
         glDeleteVertexArrays(1, &ui_vao_);
         glDeleteBuffers(1, &ui_vbo_);
         context_.reset();      // every cached resource's deleter now does nothing
@@ -71,14 +75,13 @@ public:
         use(*context_);
         screen_width_ = width;
         screen_height_ = height;
-        free_screen_image();
-        make_screen_image();
+        screen_.make(width, height);
     }
 
     void bind_target(RenderTarget* target) override {
         use(*context_);
         if (target == nullptr) {
-            bound_framebuffer_ = surface_->offscreen() ? screen_fbo_ : 0;
+            bound_framebuffer_ = surface_->offscreen() ? screen_.framebuffer() : 0;
             bound_width_ = screen_width();
             bound_height_ = screen_height();
             bound_depth_format_ = surface_->offscreen() ? GL_DEPTH_COMPONENT24 : window_depth_format();
@@ -171,10 +174,20 @@ public:
         return kept.filled && blit(kept.framebuffer, bound_framebuffer_);
     }
 
+    void smooth_edges(const PixelRect& area) override {
+        use(*context_);
+        const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+        const int x1 = std::min(area.x + area.width, bound_width_);
+        const int y1 = std::min(area.y + area.height, bound_height_);
+        if (x1 <= x0 || y1 <= y0) return;
+        edges_.apply(bound_framebuffer_, x0, y0, x1 - x0, y1 - y0);
+        glViewport(0, 0, bound_width_, bound_height_);
+    }
+
     void read_pixels(RenderTarget* source, int x, int y, int width, int height, Color32* out) override {
         use(*context_);
         GLuint framebuffer = source != nullptr ? resources_.target(*source).framebuffer
-                                               : (surface_->offscreen() ? screen_fbo_ : 0);
+                                               : (surface_->offscreen() ? screen_.framebuffer() : 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     }
@@ -247,7 +260,8 @@ private:
 
     void start() {
         programs_.build();
-        if (surface_->offscreen()) make_screen_image();
+        edges_.build();
+        if (surface_->offscreen()) screen_.make(screen_width_, screen_height_);
         set_initial_state();
         description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
                        " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
@@ -284,38 +298,17 @@ private:
         glBindVertexArray(0);
     }
 
-    void make_screen_image() {
-        glGenFramebuffers(1, &screen_fbo_);
-        glGenRenderbuffers(1, &screen_color_);
-        glGenRenderbuffers(1, &screen_depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, screen_color_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screen_width_, screen_height_);
-        glBindRenderbuffer(GL_RENDERBUFFER, screen_depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, screen_width_, screen_height_);
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_fbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screen_color_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screen_depth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            throw InvalidOperationError("The offscreen screen image is not complete.");
-    }
-
-    void free_screen_image() {
-        glDeleteFramebuffers(1, &screen_fbo_);
-        glDeleteRenderbuffers(1, &screen_color_);
-        glDeleteRenderbuffers(1, &screen_depth_);
-        screen_fbo_ = screen_color_ = screen_depth_ = 0;
-    }
-
     std::unique_ptr<GlSurface> surface_;
     std::shared_ptr<Context> context_;
     Resources resources_;
     Programs programs_;
     int screen_width_;
     int screen_height_;
-    GLuint screen_fbo_ = 0, screen_color_ = 0, screen_depth_ = 0;
+    ScreenImage screen_;
+    EdgeSmoothing edges_;
+    GLuint bound_framebuffer_ = 0;
     GLuint ui_vao_ = 0, ui_vbo_ = 0;
     int bound_width_ = 1, bound_height_ = 1;
-    GLuint bound_framebuffer_ = 0;
     // The bound target's depth format (GL_NONE: no depth), or that it cannot be kept.
     static constexpr GLenum kCannotKeep = 0xFFFFFFFFu;
     GLenum bound_depth_format_ = GL_NONE;

@@ -41,24 +41,33 @@ GLuint compile(GLenum type, const char* source, const std::string& defines) {
     return shader;
 }
 
-Program link(const char* vertex, const char* fragment, const std::string& defines) {
+}  // namespace
+
+GLuint link_program(const char* vertex, const char* fragment, const std::string& defines) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines);
-    Program p;
-    p.name = glCreateProgram();
-    glAttachShader(p.name, vs);
-    glAttachShader(p.name, fs);
-    glLinkProgram(p.name);
+    GLuint name = glCreateProgram();
+    glAttachShader(name, vs);
+    glAttachShader(name, fs);
+    glLinkProgram(name);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
+    glGetProgramiv(name, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[2048] = {};
-        glGetProgramInfoLog(p.name, sizeof log, nullptr, log);
-        glDeleteProgram(p.name);
+        glGetProgramInfoLog(name, sizeof log, nullptr, log);
+        glDeleteProgram(name);
         throw InvalidOperationError(std::string("A shader program does not link: ") + log);
     }
+    return name;
+}
+
+namespace {
+
+Program link(const char* vertex, const char* fragment, const std::string& defines) {
+    Program p;
+    p.name = link_program(vertex, fragment, defines);
     auto at = [&](const char* uniform) { return glGetUniformLocation(p.name, uniform); };
     p.model = at("u_model");
     p.view_projection = at("u_view_projection");

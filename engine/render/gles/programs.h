@@ -5,6 +5,7 @@
 // have none), and the uniforms a draw state sets on them.
 
 #include <array>
+#include <string>
 
 #include "engine/math/matrix4x4.h"
 #include "engine/render/draw_state.h"
@@ -42,6 +43,10 @@ public:
 private:
     std::array<std::array<Program, 2>, kProgramKindCount> programs_{};
 };
+
+// Compiles and links a program from GLSL ES 3.00 sources with `defines` in front (lines
+// such as "#define TEXTURED 1\n"); InvalidOperationError with GL's log when it fails.
+GLuint link_program(const char* vertex, const char* fragment, const std::string& defines);
 
 // Makes `program` current and sets what `state`, the pass and the model give it. The texture
 // is bound by the caller (the device owns the texture objects).

@@ -99,4 +99,78 @@ void main() {
 }
 )";
 
+// Edge smoothing, a pass over a finished rectangle of the picture, drawn over the rectangle
+// from a copy of it (exactly its size, read unfiltered: on the software renderer the cheapest
+// read there is). Where the luminance steps across a pixel, the pass finds the step's
+// direction, walks a few pixels along it each way to where the step ends, and mixes the pixel
+// with its neighbour across the step by as much as a straight edge through the step's ends
+// would cover it; a lone pixel blends with its neighbourhood. Pixels without a step are
+// discarded and keep their colour. One large triangle covers the rectangle, without a vertex
+// buffer.
+inline constexpr const char* kPictureVertex = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSmoothEdgesFragment = R"(
+precision highp float;
+uniform sampler2D u_picture;
+uniform vec2 u_origin;  // the rectangle's lower left corner on the target, in pixels
+uniform vec2 u_texel;   // one pixel of the copy in uv
+out vec4 o_color;
+const int kReach = 4;   // pixels walked along a step each way
+float luma(vec4 c) { return dot(c.rgb, vec3(0.299, 0.587, 0.114)); }
+float luma_at(vec2 uv) { return luma(texture(u_picture, uv)); }
+void main() {
+    vec2 uv = (gl_FragCoord.xy - u_origin) * u_texel;
+    vec4 centre = texture(u_picture, uv);
+    vec4 north = textureOffset(u_picture, uv, ivec2(0, 1));
+    vec4 south = textureOffset(u_picture, uv, ivec2(0, -1));
+    vec4 east = textureOffset(u_picture, uv, ivec2(1, 0));
+    vec4 west = textureOffset(u_picture, uv, ivec2(-1, 0));
+    float m = luma(centre), n = luma(north), s = luma(south), e = luma(east), w = luma(west);
+    float hi = max(max(max(n, s), max(e, w)), m);
+    float lo = min(min(min(n, s), min(e, w)), m);
+    float range = hi - lo;
+    if (range < max(0.0312, 0.125 * hi)) discard;
+    float ne = luma(textureOffset(u_picture, uv, ivec2(1, 1)));
+    float nw = luma(textureOffset(u_picture, uv, ivec2(-1, 1)));
+    float se = luma(textureOffset(u_picture, uv, ivec2(1, -1)));
+    float sw = luma(textureOffset(u_picture, uv, ivec2(-1, -1)));
+    float average = (2.0 * (n + s + e + w) + ne + nw + se + sw) / 12.0;
+    float lone = smoothstep(0.0, 1.0, clamp(abs(average - m) / range, 0.0, 1.0));
+    lone = lone * lone * 0.75;
+    float across_rows = 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e) + abs(nw + sw - 2.0 * w);
+    float across_columns = 2.0 * abs(e + w - 2.0 * m) + abs(ne + nw - 2.0 * n) + abs(se + sw - 2.0 * s);
+    bool horizontal = across_rows >= across_columns;  // the step runs along a row
+    float positive = horizontal ? n : e;
+    float negative = horizontal ? s : w;
+    bool to_negative = abs(negative - m) > abs(positive - m);
+    float opposite = to_negative ? negative : positive;
+    vec4 neighbour = horizontal ? (to_negative ? south : north) : (to_negative ? west : east);
+    vec2 across = (horizontal ? vec2(0.0, u_texel.y) : vec2(u_texel.x, 0.0)) * (to_negative ? -1.0 : 1.0);
+    vec2 along = horizontal ? vec2(u_texel.x, 0.0) : vec2(0.0, u_texel.y);
+    float edge_luma = 0.5 * (m + opposite);
+    float threshold = 0.25 * abs(opposite - m);
+    float up_delta = 0.0, down_delta = 0.0;
+    float to_up = float(kReach) + 1.0, to_down = float(kReach) + 1.0;
+    for (int i = 1; i <= kReach; ++i) {
+        vec2 up = uv + along * float(i);
+        vec2 down = uv - along * float(i);
+        float du = 0.5 * (luma_at(up) + luma_at(up + across)) - edge_luma;
+        float dd = 0.5 * (luma_at(down) + luma_at(down + across)) - edge_luma;
+        if (to_up > float(kReach) && abs(du) >= threshold) { to_up = float(i); up_delta = du; }
+        if (to_down > float(kReach) && abs(dd) >= threshold) { to_down = float(i); down_delta = dd; }
+    }
+    float nearest = min(to_up, to_down);
+    float end_delta = to_up < to_down ? up_delta : down_delta;
+    // Only where the step's nearer end turns towards the centre's side does the edge cross it.
+    bool crosses = (end_delta < 0.0) != (m < edge_luma);
+    float covered = crosses ? 0.5 - (nearest - 0.5) / (to_up + to_down) : 0.0;
+    o_color = vec4(mix(centre.rgb, neighbour.rgb, max(covered, lone)), centre.a);
+}
+)";
+
 }  // namespace engine::gles

@@ -1,0 +1,14 @@
+#pragma once
+
+// A kept pot exported into the data folder's "Exports/" in both formats, "<entry>.glb" and
+// "<entry>.stl", each handed to the player (in the browser, offered as a download).
+
+#include <string>
+#include <vector>
+
+namespace Gallery {
+
+// The paths written, glb first. IoError, EntryError or InvalidOperationError say why not.
+std::vector<std::string> ExportIntoTheDataFolder(const std::string& entry);
+
+}  // namespace Gallery
