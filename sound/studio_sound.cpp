@@ -77,6 +77,14 @@ void StudioSound::on_create() {
 void StudioSound::on_destroy() {
     if (_clickListener != 0) engine::Button::any_click().remove(_clickListener);
     _clickListener = 0;
+    if (_view) _view->OnStageChanged.remove(_stageListener);
+}
+
+void StudioSound::Follow(ModelView& view) {
+    _view = view;
+    _stageListener = view.OnStageChanged.add([this](ModelViewStage stage) {
+        if (stage == ModelViewStage::Reward && _voices && _voices->chime) PlayOnce(*_voices->chime, kChimeLevel);
+    });
 }
 
 void StudioSound::on_pause(bool paused) {
@@ -107,12 +115,9 @@ void StudioSound::Update(float seconds) {
     const float master = _master.follow(_soundOn ? 1.0f : 0.0f, seconds);
     if (!_view) {
         engine::SceneObject* object = engine::SceneObject::find("ModelView");
-        _view = object != nullptr ? object->get_component<ModelView>() : nullptr;
+        if (ModelView* found = object != nullptr ? object->get_component<ModelView>() : nullptr) Follow(*found);
     }
     const ModelView* view = _view.get();
-    bool entered = false;
-    const std::optional<ModelViewStage> stage = _stage.Look(view, entered);
-    if (entered && stage == ModelViewStage::Reward && _voices->chime) PlayOnce(*_voices->chime, kChimeLevel);
     // Turned off and faded out: every sound is paused, and nothing needs following.
     if (master == 0.0f && !_soundOn && !_voices->hum.Playing() && !_voices->clay.Playing() &&
         !_voices->brush.Playing() && !_voices->kiln.Playing())
@@ -133,7 +138,7 @@ void StudioSound::Update(float seconds) {
     const float stroke = view != nullptr ? std::min(StrokeSpeed(*view, seconds) / kBrisk, 2.0f) : 0.0f;
     _voices->brush.Update(kBrushLevel * std::sqrt(std::min(stroke, 1.0f)), 0.85f + 0.15f * stroke, master, seconds);
 
-    const float swell = view != nullptr && stage ? KilnSwell(*view, *stage) : 0.0f;
+    const float swell = view != nullptr ? KilnSwell(*view, view->localStage) : 0.0f;
     _voices->kiln.Update(kKilnLevel * swell, 0.85f + 0.2f * swell, master, seconds);
 
     // One-shots under way follow the on/off fade too.

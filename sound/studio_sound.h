@@ -14,7 +14,7 @@
 // It lives on an object of its own that outlives scene loads ("StudioSound", made on first
 // use), so that what plays when NEW POT reloads the scene fades on instead of being cut, and
 // it finds the screen it listens to through the scene's stage view ("ModelView") each time a
-// scene is loaded. Every level glides (no sound starts or stops with a jump), and the levels
+// scene is loaded, and hears the view's stage changes (the chime comes with the reward). Every level glides (no sound starts or stops with a jump), and the levels
 // at their most add up to less than -1 dBFS, so the mix never clips. Turning the sound off
 // fades everything out and leaves the device nothing to mix. Without an audio device the
 // studio is silent and says so once in the log.
@@ -31,7 +31,6 @@
 #include "engine/math/vector2.h"
 #include "pot/model_view.h"
 #include "sound/loop_voice.h"
-#include "sound/stage_watch.h"
 
 namespace GameSound {
 
@@ -76,6 +75,8 @@ private:
 
     void PlayOnce(engine::AudioSource& source, float level);
     void OnClick();
+    // A new scene's stage view: the studio hears its stage changes from now on.
+    void Follow(GameViews::ModelView& view);
     float Spin(const GameViews::ModelView& view) const;
     static std::optional<float> ClayRadius(const GameViews::PotteryPrototype& pot, float world_y, float margin);
     static float PressDepth(const GameViews::ModelView& view);
@@ -89,7 +90,7 @@ private:
     std::optional<Voices> _voices;
     engine::Glide _master{0.15f, 0.05f};
     engine::Ref<GameViews::ModelView> _view;
-    StageWatch _stage;
+    engine::ListenerId _stageListener = 0;  // on the view's OnStageChanged
     std::size_t _nextClick = 0;
     engine::ListenerId _clickListener = 0;
     bool _wasStroking = false;
