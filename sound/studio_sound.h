@@ -4,7 +4,8 @@
 //
 //   the wheel   a hum whose pitch and level follow the pot's spin, from the lock screen on
 //   the clay    friction while the clamp presses the clay, louder the deeper it presses
-//               (and the faster the wheel turns); silent off the clay
+//               (and the faster the wheel turns), or while the hand is on it; silent off
+//               the clay
 //   the brush   a swish while paint is laid, louder and brighter the faster the stroke
 //   the kiln    a roar that swells while the pot bakes and fades as the shield opens
 //   the reward  a chime as the reward shows
@@ -13,7 +14,7 @@
 // It lives on an object of its own that outlives scene loads ("StudioSound", made on first
 // use), so that what plays when NEW POT reloads the scene fades on instead of being cut, and
 // it finds the screen it listens to through the scene's stage view ("ModelView") each time a
-// scene is loaded. Every level glides (no sound starts or stops with a jump), and the levels
+// scene is loaded, and hears the view's stage changes (the chime comes with the reward). Every level glides (no sound starts or stops with a jump), and the levels
 // at their most add up to less than -1 dBFS, so the mix never clips. Turning the sound off
 // fades everything out and leaves the device nothing to mix. Without an audio device the
 // studio is silent and says so once in the log.
@@ -30,7 +31,6 @@
 #include "engine/math/vector2.h"
 #include "pot/model_view.h"
 #include "sound/loop_voice.h"
-#include "sound/stage_watch.h"
 
 namespace GameSound {
 
@@ -47,6 +47,7 @@ public:
     static constexpr float kChimeLevel = 0.30f;
     static constexpr float kClickLevel = 0.18f;
     static constexpr float kNominalSpin = 50.0f;  // degrees a second: the pot's own spin
+    static constexpr float kHandPress = 0.5f;      // a hand on the clay, as a share of the deepest press
 
     bool SoundOn() const { return _soundOn; }
     // Fades everything out (or back in); the setting is kept by the lock screen's button.
@@ -74,8 +75,12 @@ private:
 
     void PlayOnce(engine::AudioSource& source, float level);
     void OnClick();
+    // A new scene's stage view: the studio hears its stage changes from now on.
+    void Follow(GameViews::ModelView& view);
     float Spin(const GameViews::ModelView& view) const;
+    static std::optional<float> ClayRadius(const GameViews::PotteryPrototype& pot, float world_y, float margin);
     static float PressDepth(const GameViews::ModelView& view);
+    static bool HandOnClay(const GameViews::ModelView& view);
     float StrokeSpeed(const GameViews::ModelView& view, float seconds);
     static float KilnSwell(const GameViews::ModelView& view, GameViews::ModelViewStage stage);
 
@@ -85,7 +90,7 @@ private:
     std::optional<Voices> _voices;
     engine::Glide _master{0.15f, 0.05f};
     engine::Ref<GameViews::ModelView> _view;
-    StageWatch _stage;
+    engine::ListenerId _stageListener = 0;  // on the view's OnStageChanged
     std::size_t _nextClick = 0;
     engine::ListenerId _clickListener = 0;
     bool _wasStroking = false;

@@ -162,6 +162,30 @@ TEST_F(StudioTest, TheClayIsLouderTheDeeperTheClampPresses) {
     }
 }
 
+TEST_F(StudioTest, TheHandOnTheClayRubsItTooAndBesideItNot) {
+    tap("StartBtn");
+    tap("StartMask");
+    tap("HandBtn");
+    struct Case {
+        const char* where;
+        Vector3 at;
+        Heard clay;
+    };
+    const Case cases[] = {
+        {"on the clay's front", {0.0f, 1.5f, -1.0f}, Present},
+        {"beside the pot", {2.2f, 1.5f, -1.0f}, Silent},
+        {"above the rim", {0.0f, 3.6f, -1.0f}, Silent},
+        {"on the clay again, near its foot", {0.4f, 0.4f, -1.0f}, Present},
+    };
+    for (const Case& c : cases) {
+        press(screen_of(c.at));
+        listen(0.3);
+        expect(listen(0.5), kClay, c.clay, c.where);
+        lift(screen_of(c.at));
+        listen(0.3);
+    }
+}
+
 TEST_F(StudioTest, TheBrushSwishesLouderTheFasterTheStroke) {
     tap("StartBtn");
     tap("StartMask");  // the tools follow the finger from here on
