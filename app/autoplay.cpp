@@ -21,9 +21,6 @@ constexpr int kFinger = 1;
 constexpr int kMaxSweeps = 80;
 constexpr float kClampX = 0.5f;       // aimed inside the clay: the rig holds it at x = 1
 constexpr float kSweepLow = 0.1f, kSweepHigh = 2.9f;  // the heights a sweep runs between
-// Where the brush waits while a button is tapped: beside and above the pot, far enough that
-// the two frames it follows the finger towards the button keep its ray off the clay.
-constexpr float kWaitX = 2.6f, kWaitY = 3.5f;
 
 SceneObject& object(const char* name) {
     SceneObject* found = SceneObject::find(name);
@@ -126,19 +123,12 @@ Script Autoplay::tap(const char* name) {
     co_await touch(point, TouchPhase::Ended);
 }
 
-void Autoplay::point_at(Vector3 world) {
-    engine::Input::inject_mouse_move(screen_of(world));
-}
-
 Script Autoplay::pot() {
     co_await take_the_clamp();
     co_await shape();
     co_await tap("NextBtn");
     co_await stage(ModelViewStage::Painting, 2, "painting");
     for (std::size_t i = 0; i < std::size(kBandColours); ++i) co_await paint_band(kBandColours[i], kBandHeights[i]);
-    const float brush_z = view()->_ToolsControl->_Brush->transform().position().z;
-    point_at({kWaitX, kWaitY, brush_z});
-    co_await seconds(0.5);
     co_await tap("NextBtn");
     co_await stage(ModelViewStage::Baking, 2, "baking");
     co_await stage(ModelViewStage::Reward, 15, "the reward");
@@ -176,18 +166,12 @@ Script Autoplay::shape() {
 
 Script Autoplay::paint_band(const char* colour, float height) {
     const float z = view()->_ToolsControl->_Brush->transform().position().z;
-    // The brush waits beside the pot while the colour is tapped, so the tap paints nothing.
-    point_at({kWaitX, kWaitY, z});
-    co_await seconds(0.6);
+    // A tap on the palette is the palette's: the brush neither follows it nor paints.
     const std::string button = fmt::format("{}Btn", colour);
     co_await tap(button.c_str());
-    point_at({kWaitX, kWaitY, z});
-    co_await seconds(0.6);
-    point_at({kWaitX, height, z});
-    co_await seconds(0.6);
-    point_at({0.0f, height, z});
-    co_await seconds(0.7);
-    // Held against the spinning pot for one turn (50 degrees a second) and a little more.
+    co_await seconds(0.3);
+    // The brush lands where the finger does, held against the spinning pot for one turn (50
+    // degrees a second) and a little more.
     const Vector2 at = screen_of({0.0f, height, z});
     co_await touch(at, TouchPhase::Began);
     co_await seconds(360.0 / 50.0 + 0.3);

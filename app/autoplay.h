@@ -65,7 +65,6 @@ private:
 
     Script tap(const char* object);
     Script touch(engine::Vector2 point, engine::TouchPhase phase);
-    void point_at(engine::Vector3 world);  // the mouse pointer alone: tools follow, nothing paints
 
     Script shape();
     Script paint_band(const char* colour, float height);

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     session_options.pots = options.pots;
     session_options.speed = options.speed;
     session_options.draw_every_frame = options.draw_every_frame;
+    session_options.record_audio = options.record_audio;
     session_options.print = say;
     // The scripted player's lines and the game's log in one stream, in the order they happen.
     std::optional<LogToStdout> log;

@@ -40,6 +40,10 @@ Options parse_options(const std::vector<std::string>& args) {
             options.draw_every_frame = true;
         } else if (arg == "--speed") {
             options.speed = parse_count("--speed", value(), 100);
+        } else if (arg == "--record-audio") {
+            options.record_audio = value();
+        } else if (arg.starts_with("--record-audio=")) {
+            options.record_audio = arg.substr(15);
         } else if (arg == "--data") {
             options.data = value();
         } else if (arg.starts_with("--data=")) {
@@ -66,6 +70,7 @@ Options parse_options(const std::vector<std::string>& args) {
         throw UsageError("--format and --out go with --export ENTRY");
     }
     if (options.gallery && options.export_entry) throw UsageError("--gallery and --export are two commands: give one");
+    if (options.record_audio && options.record_audio->empty()) throw UsageError("--record-audio wants a file");
     return options;
 }
 
@@ -76,7 +81,8 @@ void check_for_window(const Options& options) {
 }
 
 const char* usage() {
-    return R"(Usage: pottery [--autoplay [--window] [--speed N] [--pots N]] [--data DIR] [--help]
+    return R"(Usage: pottery [--autoplay [--window] [--speed N] [--pots N]] [--record-audio FILE.wav]
+               [--data DIR] [--help]
        pottery --gallery [--data DIR]
        pottery --export ENTRY --format glb|stl --out FILE [--data DIR]
 
@@ -87,7 +93,8 @@ With a display, pottery opens a phone-shaped window. Tap START, tap the screen o
 the clamp, then drag it against the spinning clay (mouse or touch) until NEXT shows. Pick
 colours and hold the brush against the pot to paint bands, press NEXT to bake, and NEW POT
 on the reward screen for the next one. RESET takes back the shape while shaping and the
-paint while painting.
+paint while painting. SOUND ON / SOUND OFF on the lock screen turns the studio's sounds
+off and on; the game remembers the choice in the data folder.
 
 Without a display (or with --autoplay) it plays by itself, headless and faster than real
 time: a scripted finger starts, shapes until NEXT shows, paints bands in several colours,
@@ -111,6 +118,9 @@ Options:
   --pots N     with autoplay, make N pots, reloading the scene between them (default 1);
                prints the process's resident memory after each pot; refused where a
                window would open without --autoplay
+  --record-audio FILE.wav   write what a player would have heard to FILE.wav (16-bit stereo,
+               48 kHz): the sound is played on the engine's own loopback device, never the
+               sound card; the stages printed then say when each began in the recording
   --data DIR   the data folder (default: $POTTERY_DATA, else $XDG_DATA_HOME/pottery,
                else ~/.local/share/pottery)
   --gallery    list the kept pots (name, when made) and end

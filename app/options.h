@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::string> export_entry;   // export this kept pot and end
     std::optional<std::string> export_format;  // "glb" or "stl"
     std::optional<std::string> export_out;     // the file to write
+    std::optional<std::string> record_audio;  // a WAV file for what the loopback device plays
 };
 
 // A command line the game cannot run; the message says why.

@@ -15,6 +15,8 @@
 #include "app/gallery_commands.h"
 #include "app/screen_capture.h"
 #include "app/script.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_recording.h"
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/core/errors.h"
@@ -25,7 +27,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/platform/memory_use.h"
 #include "engine/platform/window.h"
-#include "engine/render/gles_device.h"
+#include "engine/render/gles/gles_device.h"
 #include "engine/render/render_system.h"
 #include "gallery/gallery_keeper.h"
 #include "pot/object_snapshot.h"
@@ -45,6 +47,7 @@ struct Session::State {
     engine::ManualClock clock;  // the scripted player's; a player in a window has real time
     engine::Window* window = nullptr;
     std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::AudioRecording> recording;
     std::optional<Autoplay> player;
     ScriptRunner script;
     engine::SystemClock wall;  // times the scripted play
@@ -62,9 +65,20 @@ Session::Session(const SessionOptions& options) : state_(std::make_unique<State>
     s.options = options;
     std::unique_ptr<engine::Window> window;
     if (options.window) window = engine::Window::open();
+    if (options.record_audio || !options.window) engine::AudioDevice::configure(engine::AudioOutput::Loopback);
+    if (options.record_audio) {
+        // The stages say where they begin in the recording, to find them in it.
+        s.options.print = [print = options.print, &s](std::string_view line) {
+            if (line.starts_with("Stage: ") && s.recording)
+                print(fmt::format("{} (at {:.2f} s of the recording)", line, s.recording->seconds()));
+            else
+                print(line);
+        };
+    }
     engine::RuntimeOptions runtime_options;
     if (options.scripted) runtime_options.clock = &s.clock;
     s.runtime = std::make_unique<engine::Runtime>(runtime_options);
+    if (options.record_audio) s.recording = std::make_unique<engine::AudioRecording>(*options.record_audio);
     if (window) {
         s.window = window.get();
         const int width = window->width(), height = window->height();
@@ -76,7 +90,7 @@ Session::Session(const SessionOptions& options) : state_(std::make_unique<State>
     }
     s.runtime->load_scene_now(scenes::register_pottery_scene());
     if (options.scripted) {
-        s.player.emplace(Autoplay::Hooks{nullptr, options.print});
+        s.player.emplace(Autoplay::Hooks{nullptr, s.options.print});
         s.script.start(s.pots());
     } else {
         options.print("Make a pot: tap START. Close the window to quit.");
@@ -154,6 +168,11 @@ Script Session::State::pots() {
         const engine::MemoryUse memory = engine::memory_use();
         options.print(fmt::format("Pot {} done: {:.0f} s of play in {:.1f} s; resident {:.1f} MB, peak {:.1f} MB", pot,
                                   engine::Time::now(), wall.now(), memory.resident_mb, memory.peak_mb));
+    }
+    if (recording) {
+        // Two seconds and a half more, for the chime to ring out.
+        for (int i = 0; i < 150; ++i) co_await next_frame();
+        options.print(fmt::format("Recorded {:.1f} s of sound: {}", recording->seconds(), recording->path()));
     }
 }
 

@@ -259,7 +259,7 @@ void PotteryPrototype::UpdateControlTransform(Vector3 position, Vector2 swipeVec
     transform().set_local_scale(scale);
 
     UpdateVerts(v);
-    CalcProgress();
+    Shaped.invoke(CalcProgress());
 }
 
 void PotteryPrototype::UpdateVerts(const std::vector<Vector3>& vertices) {
@@ -285,13 +285,14 @@ void PotteryPrototype::ResetMesh() {
     CalcProgress();
 }
 
-void PotteryPrototype::CalcProgress() {
+float PotteryPrototype::CalcProgress() {
     Vector3 size = meshFilter->mesh()->bounds().size();
     float e = (size - _FinalSize).magnitude();
     float p = e < 0.1f ? 1.0f : 1.0f - e;
     p = std::min(p, 1.0f);
     if (!sender_) sender_ = std::to_string(scene_object().instance_id());
     MessageBus::MessageBus::Instance().Publish(BMUpdateProgress(p), sender_);
+    return p;
 }
 
 }  // namespace GameViews

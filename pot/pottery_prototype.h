@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -67,6 +68,8 @@ public:
     std::map<float, std::vector<std::int32_t>> layerSortedIndices;  // exact heights; 0 and -0 are one key
     std::vector<engine::Vector3> primitiveVert;
     std::int32_t currCollisionInt = 0;
+    // After each deformation step (not a reset), with the progress it published.
+    engine::Event<float> Shaped;
 
     // Takes back every paint stroke.
     void ResetUV();
@@ -94,7 +97,8 @@ private:
     void Init();
     void InitVerticesBounds(std::vector<engine::Vector3> vertices, float height);
     void UpdateVerts(const std::vector<engine::Vector3>& vertices);
-    void CalcProgress();
+    // Publishes the progress and gives it back.
+    float CalcProgress();
     void RebuildCollider();
 
     // Reused by every step, so that a warm step allocates nothing.

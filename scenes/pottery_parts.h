@@ -24,7 +24,6 @@ struct World {
 };
 
 struct Ui {
-    engine::SceneObject* hud = nullptr;
     engine::SceneObject* mask_bg = nullptr;  // start button, tap prompt, reward panel
     engine::SceneObject* start_button = nullptr;
     engine::SceneObject* click_to_start = nullptr;
@@ -58,11 +57,15 @@ struct Ui {
         engine::SceneObject* confirm = nullptr;
         engine::Button *yes = nullptr, *no = nullptr;
     } gallery;
+    engine::Button* sound = nullptr;         // the lock screen's sound on/off
+    engine::Text* sound_label = nullptr;
     engine::SceneObject* tool_mask = nullptr;  // the rig's start mask
     engine::SceneObject* blur_baking = nullptr;
     engine::SceneObject* cup_path = nullptr;
     engine::SceneObject* color_list = nullptr;
     engine::SceneObject* paints = nullptr;
+    engine::SceneObject* hud = nullptr;
+    engine::SceneObject* shaping_hint = nullptr;  // shown with the cup's outline
     // For each colour: its button (child 0 the marker) and its name label.
     std::vector<engine::Ref<engine::SceneObject>> color_pairs[8];
 };

@@ -11,7 +11,10 @@
 #include "pot/model_view.h"
 #include "pot/object_snapshot.h"
 #include "pot/save_picture.h"
+#include "pot/shaping_feedback.h"
 #include "scenes/pottery_parts.h"
+#include "sound/sound_toggle.h"
+#include "sound/studio_sound.h"
 #include "tools/color_list.h"
 
 namespace scenes {
@@ -54,6 +57,13 @@ void build(Scene&) {
     view._Camera = *world.camera;
     view._Score = *ui.score;
 
+    auto& feedback = ui.hud->add_component<GameViews::ShapingFeedback>();
+    feedback._Model = *world.pot;
+    feedback._Progress = *ui.progress;
+    feedback._CupPath = *ui.cup_path;
+    feedback._Hint = *ui.shaping_hint;
+    feedback._NextBtn = ui.next->scene_object();
+
     auto& save = ui.save_picture->scene_object().add_component<GameViews::SavePicture>();
     save._Button = *ui.save_picture;
     save._Snapshot = world.pot->get_component<GameViews::ViewUtils::ObjectSnapshot>();
@@ -90,6 +100,10 @@ void build(Scene&) {
     gallery._Confirm = *g.confirm;
     gallery._YesBtn = *g.yes;
     gallery._NoBtn = *g.no;
+    auto& sound = ui.sound->scene_object().add_component<GameSound::SoundToggle>();
+    sound._Button = *ui.sound;
+    sound._Label = *ui.sound_label;
+    GameSound::StudioSound::Instance();  // made once; it hears every scene loaded after
 
     // The lock screen takes no gestures.
     Gestures::set_enabled(false);

@@ -144,6 +144,9 @@ void build_hud(Ui& ui, const Camera& camera) {
 
     ui.paints = &label(hud, "Paints", {0, 490}, {680, 60}, "Pick a colour and paint the pot", 34, kInk).scene_object();
     ui.paints->set_active(false);
+    ui.shaping_hint =
+        &label(hud, "ShapingHint", {0, 490}, {680, 60}, "Press the clay in to the dotted line", 34, kInk).scene_object();
+    ui.shaping_hint->set_active(false);
     ui.color_list = &palette(hud, ui);
 
     ui.reset = &button(hud, "ResetBtn", {-240, -560}, {220, 90}, {0.45f, 0.50f, 0.58f, 1}, "RESET");
@@ -171,6 +174,12 @@ void build_mask(Ui& ui) {
     ui.start_button = &button(*ui.mask_bg, "StartBtn", {0, -330}, {380, 140}, kClay, "START", 60).scene_object();
     ui.open_gallery =
         &button(*ui.click_to_start, "GalleryBtn", {0, -570}, {300, 80}, {0.45f, 0.50f, 0.58f, 1}, "GALLERY", 34);
+
+    // Top right of the lock screen, shown with it.
+    auto& sound = rect(*ui.click_to_start, "SoundBtn", {250, 585}, {190, 64});
+    image(sound, {0.45f, 0.50f, 0.58f, 1}, art::rounded_rect(190, 64, 20));
+    ui.sound_label = &label(sound, "Label", {}, {190, 64}, "SOUND ON", 28, Color::white());
+    ui.sound = &sound.add_component<Button>();
 
     ui.reward_panel = &rect(*ui.mask_bg, "RewardPanel", {0, -400}, {560, 330});
     image(*ui.reward_panel, kCream, art::rounded_rect(560, 330, 50));

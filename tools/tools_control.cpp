@@ -1,14 +1,17 @@
 #include "tools/tools_control.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/anim/animation_controller.h"
 #include "engine/core/errors.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/math/plane.h"
+#include "engine/paint/paint_brush.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "tools/message_bus.h"
 #include "tools/tools_item.h"
 
@@ -23,6 +26,23 @@ void show(const engine::Ref<engine::SceneObject>& object, bool shown) {
     if (object) object->set_active(shown);
 }
 
+// The press that steers the tools: the first finger, else the mouse while its left button is
+// held; a mouse that only hovers steers nothing, so moving it to a button leaves the tool be.
+struct Press {
+    engine::Vector3 point;
+    bool fresh = false;  // a finger that just went down, or the button just pressed
+};
+
+std::optional<Press> current_press() {
+    if (engine::Input::touch_count() > 0) {
+        const engine::Touch touch = engine::Input::get_touch(0);
+        return Press{{touch.position.x, touch.position.y, 0.0f}, touch.phase == engine::TouchPhase::Began};
+    }
+    if (engine::Input::get_mouse_button(0))
+        return Press{engine::Input::mouse_position(), engine::Input::get_mouse_button_down(0)};
+    return std::nullopt;
+}
+
 }  // namespace
 
 void ToolsControl::on_first_frame() {
@@ -35,17 +55,33 @@ void ToolsControl::on_first_frame() {
 }
 
 void ToolsControl::on_frame() {
-    if (targetGO && touchStarted && (targetToolsType == ToolsType::Brush || targetToolsType == ToolsType::Clamp))
-        SetTargetPosition();
+    FollowPress();
 }
 
-void ToolsControl::SetTargetPosition() {
+void ToolsControl::FollowPress() {
+    const std::optional<Press> press = current_press();
+    const bool fresh = press && (press->fresh || !pressDown_);
+    pressDown_ = press.has_value();
+    // Where the press went down decides for all of it, even once the finger leaves the button.
+    if (fresh) pressOnUi_ = engine::UiSystem::get().raycast({press->point.x, press->point.y}) != nullptr;
+    LetTheBrushPaint(!press || !pressOnUi_);
+    if (!press || pressOnUi_) return;
+    if (!(targetGO && touchStarted && (targetToolsType == ToolsType::Brush || targetToolsType == ToolsType::Clamp)))
+        return;
+    SetTargetPosition(press->point);
+    // A stroke starts where the finger lands, not where the brush last was.
+    if (fresh && targetToolsType == ToolsType::Brush) targetGO->get_component<ToolsItem>()->JumpToTarget();
+}
+
+void ToolsControl::LetTheBrushPaint(bool allowed) {
+    if (!_Brush) return;
+    if (auto* paint = _Brush->get_component<engine::PaintBrush>(); paint != nullptr && paint->enabled() != allowed)
+        paint->set_enabled(allowed);
+}
+
+void ToolsControl::SetTargetPosition(engine::Vector3 screen_point) {
     engine::Vector3 p = targetGO->transform().position();
     engine::Plane plane(engine::Vector3(0, 0, 1), p);
-    engine::Vector3 screen_point = engine::Input::touch_count() > 0
-                                       ? engine::Vector3(engine::Input::get_touch(0).position.x,
-                                                         engine::Input::get_touch(0).position.y, 0.0f)
-                                       : engine::Input::mouse_position();
     engine::Ray ray = _Camera->screen_point_to_ray(screen_point);
     float enter = 0.0f;
     if (plane.raycast(ray, enter) && enter > 0.0f) {

@@ -1,9 +1,12 @@
 #pragma once
 
 // ToolsControl: the tool rig's controller. It shows the tool of the current stage, turns the
-// first touch (or the mouse pointer) into the active tool's target point on the tool's own
-// depth plane, and puts the chosen colour's material on the brush tip. The tools follow the
-// finger only once the start mask has been tapped.
+// first touch (or the mouse pointer while its left button is held) into the active tool's
+// target point on the tool's own depth plane, and puts the chosen colour's material on the
+// brush tip. The tools follow the finger only once the start mask has been tapped. A press
+// that goes down on the screen's buttons or palette belongs to them: no tool follows it and
+// the brush lays no paint while it lasts. A press on the clay brings the brush there at once,
+// so that its stroke starts under the finger.
 
 #include <memory>
 #include <vector>
@@ -41,10 +44,16 @@ protected:
     void on_frame() override;
 
 private:
-    void SetTargetPosition();
+    // Steers the active tool by the press that is down, if that press is the tools' own.
+    void FollowPress();
+    void SetTargetPosition(engine::Vector3 screen_point);
     // An index without a material is an IndexError, raised to the colour's publisher.
     void OnColorChanged(MessageBus::Messages::PaintColor color);
     void SetShieldTrigger(const char* trigger);
+    void LetTheBrushPaint(bool allowed);
+
+    bool pressDown_ = false;   // a finger or the left button was down last frame
+    bool pressOnUi_ = false;   // the press that is down went down on the screen's UI
 };
 
 }  // namespace GameUtils::Control

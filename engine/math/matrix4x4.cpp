@@ -50,9 +50,9 @@ Matrix4x4 Matrix4x4::perspective(float fov_y_degrees, float aspect, float near_p
     Matrix4x4 result(glm::mat4(0.0f));
     result(0, 0) = focal / aspect;
     result(1, 1) = focal;
-    // Clip z = a * z + b with clip w = z; a and b solve z = near -> -1, z = far -> +1.
-    result(2, 2) = (far_plane + near_plane) / depth;
-    result(2, 3) = -2.0f * far_plane * near_plane / depth;
+    // Clip z = a * z + b with clip w = z; a and b solve z = near -> 0, z = far -> 1.
+    result(2, 2) = far_plane / depth;
+    result(2, 3) = -far_plane * near_plane / depth;
     result(3, 2) = 1.0f;
     return result;
 }
@@ -62,10 +62,10 @@ Matrix4x4 Matrix4x4::ortho(float left, float right, float bottom, float top, flo
     Matrix4x4 result;
     result(0, 0) = 2.0f / (right - left);
     result(1, 1) = 2.0f / (top - bottom);
-    result(2, 2) = 2.0f / (far_plane - near_plane);
+    result(2, 2) = 1.0f / (far_plane - near_plane);
     result(0, 3) = -(right + left) / (right - left);
     result(1, 3) = -(top + bottom) / (top - bottom);
-    result(2, 3) = -(far_plane + near_plane) / (far_plane - near_plane);
+    result(2, 3) = -near_plane / (far_plane - near_plane);
     return result;
 }
 

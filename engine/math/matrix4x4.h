@@ -29,12 +29,13 @@ struct Matrix4x4 {
     static Matrix4x4 scale(const Vector3& factors);
 
     // Projection for a left-handed camera looking along +z: view-space z = near maps to clip
-    // depth -1 and z = far to +1, GL style. Points in front of the camera get a positive clip
-    // w (w = view z). fov_y_degrees is the full vertical field of view; aspect = width/height.
+    // depth 0 and z = far to 1 (a graphics device maps that onto its own depth range). Points
+    // in front of the camera get a positive clip w (w = view z). fov_y_degrees is the full
+    // vertical field of view; aspect = width/height.
     static Matrix4x4 perspective(float fov_y_degrees, float aspect, float near_plane,
                                  float far_plane);
     // Orthographic projection, left-handed like perspective(): the box [left, right] x
-    // [bottom, top] x [near, far] in view space maps to the cube [-1, 1]^3.
+    // [bottom, top] x [near, far] in view space maps to [-1, 1]^2 x [0, 1].
     static Matrix4x4 ortho(float left, float right, float bottom, float top, float near_plane,
                            float far_plane);
     // World-to-view matrix for a camera at eye looking at target: target ends up on the +z

@@ -22,6 +22,11 @@ public:
     float radius = 14.0f;  // texels
     float hardness = 0.55f;
 
+    // Whether it laid paint this frame, and where on the surface (what a brush's sound
+    // follows).
+    bool stroking() const { return stroking_; }
+    Vector2 stroke_uv() const { return last_uv_; }
+
 protected:
     void on_late_frame() override;
     void on_disable() override { stroking_ = false; }

@@ -1,7 +1,9 @@
 #pragma once
 
-// GraphicsDevice: what the renderer asks of a graphics API. The GL ES 3 device draws; the
-// null device, used only where no GL context can be made, draws nothing. Game code never
+// GraphicsDevice: what the renderer asks of a graphics API. The renderer hands it plain
+// draw states (materials are resolved above it); the device applies them and keeps no
+// policy of its own. The GL ES 3 device draws; the null device, used only where no GL
+// context can be made, draws nothing and keeps what it was asked to draw. Game code never
 // sees either: it works with cameras, meshes and materials.
 
 #include <cstddef>
@@ -11,10 +13,10 @@
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
+#include "engine/render/draw_state.h"
 
 namespace engine {
 
-class Material;
 class Mesh;
 class RenderTarget;
 class Texture;
@@ -23,7 +25,9 @@ struct UiVertex;
 // What a camera's view gives every draw of one pass.
 struct ViewSetup {
     Matrix4x4 view;        // world to camera (left-handed, looking along +z)
-    Matrix4x4 projection;  // camera to clip space
+    // Camera to clip space, depth from 0 at the near plane to 1 at the far one; a device
+    // maps that onto its own depth range.
+    Matrix4x4 projection;
     Vector3 camera_position;
     Vector3 to_light{0.0f, 1.0f, 0.0f};  // unit vector towards the directional light
     Color light_color = Color::black();   // colour x intensity; black when there is no light
@@ -51,13 +55,11 @@ public:
     // Clears the bound target's colour (when given) and depth.
     virtual void clear(const Color* color, bool depth) = 0;
     virtual void set_view(const ViewSetup& view) = 0;
-    virtual void draw(const Mesh& mesh, int sub_mesh, const Material& material,
+    virtual void draw(const Mesh& mesh, int sub_mesh, const DrawState& state,
                       const Matrix4x4& model) = 0;
-    // Draws UI triangles (three vertices each, in screen pixels) over what is there, blended,
-    // without depth: the material's colour and shader (grey or not), the texture (white when
-    // none) and the vertex colours, times `tint`.
-    virtual void draw_ui(const UiVertex* vertices, std::size_t count, const Material& material,
-                         const Texture* texture, Color tint) = 0;
+    // Draws UI triangles (three vertices each, in screen pixels) with `state`, times the
+    // vertices' colours.
+    virtual void draw_ui(const UiVertex* vertices, std::size_t count, const DrawState& state) = 0;
     // Reads a rectangle of a render target (the screen when null), bottom row first.
     virtual void read_pixels(RenderTarget* source, int x, int y, int width, int height,
                              Color32* out) = 0;

@@ -1,50 +1,46 @@
-// The null device: where no GL context can be made, the game still runs, and draws nothing.
+#include "engine/render/null_device.h"
 
 #include <algorithm>
 #include <atomic>
 
 #include "engine/core/log.h"
-#include "engine/render/graphics_device.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
 
 namespace {
 std::atomic<std::uint64_t> g_next_device_id{1};
+// Cameras that draw only into render targets never present: a frame's worth is plenty.
+constexpr std::size_t kMostKept = 1 << 14;
 }  // namespace
 
 GraphicsDevice::GraphicsDevice() : id_(g_next_device_id++) {}
 
-namespace {
+void NullDevice::set_screen_size(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
 
-class NullDevice final : public GraphicsDevice {
-public:
-    NullDevice(int width, int height) : width_(width), height_(height) {}
-    std::string description() const override { return "null"; }
-    bool draws() const override { return false; }
-    int screen_width() const override { return width_; }
-    int screen_height() const override { return height_; }
-    void set_screen_size(int width, int height) override {
-        width_ = width;
-        height_ = height;
-    }
-    void bind_target(RenderTarget*) override {}
-    void clear(const Color*, bool) override {}
-    void set_view(const ViewSetup&) override {}
-    void draw(const Mesh&, int, const Material&, const Matrix4x4&) override {}
-    void draw_ui(const UiVertex*, std::size_t, const Material&, const Texture*, Color) override {}
-    void read_pixels(RenderTarget*, int, int, int width, int height, Color32* out) override {
-        std::fill(out, out + static_cast<std::ptrdiff_t>(width) * height, Color32(0, 0, 0, 0));
-    }
-    void finish() override {}
-    void present() override {}
+void NullDevice::draw(const Mesh& mesh, int sub_mesh, const DrawState& state,
+                      const Matrix4x4& model) {
+    if (current_.size() >= kMostKept) current_.clear();
+    current_.push_back({&mesh, sub_mesh, 0, state, model, target_});
+}
 
-private:
-    int width_;
-    int height_;
-};
+void NullDevice::draw_ui(const UiVertex*, std::size_t count, const DrawState& state) {
+    if (current_.size() >= kMostKept) current_.clear();
+    current_.push_back({nullptr, 0, count, state, Matrix4x4(), target_});
+}
 
-}  // namespace
+void NullDevice::read_pixels(RenderTarget*, int, int, int width, int height, Color32* out) {
+    std::fill(out, out + static_cast<std::ptrdiff_t>(width) * height, Color32(0, 0, 0, 0));
+}
+
+void NullDevice::present() {
+    // Only the last frame is kept: a game on this device may run for hours.
+    presented_.swap(current_);
+    current_.clear();
+}
 
 std::unique_ptr<GraphicsDevice> make_null_device(int width, int height) {
     static bool said = false;

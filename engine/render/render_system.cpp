@@ -136,7 +136,8 @@ void RenderSystem::render(Camera& camera) {
                      [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
     for (const std::vector<Draw>* draws : {&opaque, &blended})
         for (const Draw& d : *draws)
-            gpu.draw(*d.mesh, d.sub_mesh, *d.material, d.renderer->transform().local_to_world());
+            gpu.draw(*d.mesh, d.sub_mesh, draw_state_for(*d.material),
+                     d.renderer->transform().local_to_world());
 }
 
 int Screen::width() { return RenderSystem::get().device().screen_width(); }

@@ -105,8 +105,8 @@ void UiSystem::draw_overlay(GraphicsDevice& device) {
             v.position = to_screen.multiply_point3x4(v.position);
         Color tint = g->tint();
         tint.a *= CanvasGroup::effective_alpha(g->scene_object());
-        device.draw_ui(screen.data(), screen.size(), g->material_for_drawing(), g->main_texture(),
-                       tint);
+        device.draw_ui(screen.data(), screen.size(),
+                       ui_draw_state_for(g->material_for_drawing(), g->main_texture(), tint));
     }
 }
 

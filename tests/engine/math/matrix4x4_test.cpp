@@ -87,12 +87,12 @@ TEST(Matrix4x4, IndexingIsRowThenColumn) {
     EXPECT_TRUE(near(m * glm::vec4(0, 0, 1, 1), {1, 9, 4, 1}));
 }
 
-TEST(Matrix4x4, PerspectiveMapsNearAndFarToGlDepthLookingAlongPlusZ) {
+TEST(Matrix4x4, PerspectiveMapsNearAndFarToDepthZeroAndOneLookingAlongPlusZ) {
     const float fov = 60, aspect = 2, near_plane = 0.5f, far_plane = 100;
     const Matrix4x4 p = Matrix4x4::perspective(fov, aspect, near_plane, far_plane);
     const float half = std::tan(30 * mathf::deg2rad);
-    // Depth: near and far land on the ends of the GL range.
-    EXPECT_NEAR(p.multiply_point({0, 0, near_plane}).z, -1, 1e-5f);
+    // Depth: near and far land on the ends of the range, whatever a device makes of it.
+    EXPECT_NEAR(p.multiply_point({0, 0, near_plane}).z, 0, 1e-5f);
     EXPECT_NEAR(p.multiply_point({0, 0, far_plane}).z, 1, 1e-5f);
     // Edges of the frustum: the field of view is vertical and in degrees, aspect widens x,
     // and +x stays on the right (no mirroring).
@@ -113,7 +113,7 @@ TEST(Matrix4x4, PerspectiveMapsNearAndFarToGlDepthLookingAlongPlusZ) {
         EXPECT_NEAR(ndc.y, c.ndc.y, 1e-5f);
     }
     const float mid = p.multiply_point({0, 0, 10}).z;
-    EXPECT_GT(mid, -1);
+    EXPECT_GT(mid, 0);
     EXPECT_LT(mid, 1);
     // In front of the camera means +z: positive clip w there, negative behind.
     EXPECT_GT((p * glm::vec4(0, 0, 5, 1)).w, 0);
@@ -122,11 +122,11 @@ TEST(Matrix4x4, PerspectiveMapsNearAndFarToGlDepthLookingAlongPlusZ) {
     EXPECT_NEAR(p.multiply_point3x4({0, 0, far_plane}).z, far_plane, 1e-3f);
 }
 
-TEST(Matrix4x4, OrthoMapsTheBoxToTheUnitCube) {
+TEST(Matrix4x4, OrthoMapsTheBoxToTheClipBox) {
     const Matrix4x4 o = Matrix4x4::ortho(-2, 6, -1, 3, 0.1f, 50);
-    EXPECT_TRUE(near(o.multiply_point({-2, -1, 0.1f}), {-1, -1, -1}));
+    EXPECT_TRUE(near(o.multiply_point({-2, -1, 0.1f}), {-1, -1, 0}));
     EXPECT_TRUE(near(o.multiply_point({6, 3, 50}), {1, 1, 1}));
-    EXPECT_TRUE(near(o.multiply_point({2, 1, 25.05f}), {0, 0, 0}));
+    EXPECT_TRUE(near(o.multiply_point({2, 1, 25.05f}), {0, 0, 0.5f}));
 }
 
 TEST(Matrix4x4, LookAtPutsTheTargetOnPlusZ) {

@@ -8,7 +8,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/platform/window.h"
-#include "engine/render/gles_device.h"
+#include "engine/render/gles/gles_device.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_target.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-// The GLSL ES 3.0 programs of the GL ES device, one per shader kind, each built with and
-// without TEXTURED: on the software renderer a texture sample is a good part of a pixel's
-// cost, and most materials have no texture. The device puts "#version 300 es" and the
-// defines in front. Positions arrive in world space through u_model; the lit program lights
-// with one directional light, the ambient light and a highlight shaped by metalness and
-// smoothness, its uniform-only terms worked out once a draw on the CPU; metals (built with
-// METAL) also mirror a simple room, dark below and lit above.
+// The GLSL ES 3.00 sources of the device's programs (programs.cpp says which program kind is
+// built from which, with which defines), each built with and without TEXTURED. The device
+// puts "#version 300 es" and the defines in front; GLSL ES 3.00 is what WebGL 2 takes too.
+// Positions arrive in world space through u_model; the lit program lights with one
+// directional light, the ambient light and a highlight shaped by metalness and smoothness,
+// its uniform-only terms worked out once a draw on the CPU; metals (built with METAL) also
+// mirror a simple room, dark below and lit above.
 
 namespace engine::gles {
 
@@ -85,7 +85,6 @@ in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_main_tex;
 uniform vec4 u_color;
-uniform bool u_grey;
 out vec4 o_color;
 void main() {
 #ifdef TEXTURED
@@ -93,7 +92,9 @@ void main() {
 #else
     vec4 c = u_color * v_color;
 #endif
-    if (u_grey) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+#ifdef GREY
+    c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+#endif
     o_color = c;
 }
 )";

@@ -1,0 +1,61 @@
+#pragma once
+
+// The GPU copies of meshes, textures and render targets: made when first drawn, made again
+// when their asset's version changes, freed with the asset in the context of the device
+// that made them (or never touched again once that device is gone).
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/render/gles/context.h"
+#include "engine/render/gles/gl.h"
+#include "engine/render/gpu_cache.h"
+
+namespace engine {
+class Mesh;
+class RenderTarget;
+class Texture;
+}  // namespace engine
+
+namespace engine::gles {
+
+struct MeshGpu {
+    std::weak_ptr<Context> context;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<std::pair<GLsizei, std::size_t>> sub_meshes;  // index count, byte offset
+    std::size_t vertex_bytes = 0, index_bytes = 0;
+    ~MeshGpu();
+};
+
+struct TextureGpu;
+struct TargetGpu {
+    std::weak_ptr<Context> context;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    ~TargetGpu();
+};
+
+// One device's copies. Each call makes the device's context current when it must touch GL.
+class Resources {
+public:
+    Resources(std::uint64_t device_id, std::shared_ptr<Context> context)
+        : device_id_(device_id), context_(std::move(context)) {}
+
+    MeshGpu& mesh(const Mesh& mesh);
+    // The texture object, its pixels and sampling brought up to date.
+    GLuint texture(const Texture& texture);
+    TargetGpu& target(const RenderTarget& target);
+
+private:
+    template <class Gpu>
+    Gpu* cached(GpuCache& cache);
+    void append_drawable(const std::vector<std::uint32_t>& triangles, std::uint32_t vertex_count);
+
+    std::uint64_t device_id_;
+    std::shared_ptr<Context> context_;
+    std::vector<float> vertex_scratch_;
+    std::vector<std::uint32_t> index_scratch_;
+};
+
+}  // namespace engine::gles
