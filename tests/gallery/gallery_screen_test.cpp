@@ -105,6 +105,8 @@ TEST_F(GalleryScreenTest, APlayerBrowsesShowsExportsAndDeletesKeptPots) {
     tap("GalleryDeleteBtn");
     ASSERT_TRUE(shown("GalleryConfirm"));
     look("gallery_confirm.png");
+    tap("GalleryViewerBackBtn");
+    EXPECT_TRUE(shown("GalleryConfirm") && shown("GalleryViewer")) << "the question holds the screen";
     tap("GalleryNoBtn");
     EXPECT_FALSE(shown("GalleryConfirm"));
     EXPECT_TRUE(fs::is_directory(folder.Root() / entries[13]));

@@ -74,7 +74,9 @@ TEST_F(KeptPotTest, APotThatCannotBeKeptSaysWhyAndThePlayGoesOn) {
     const auto errors = h.errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], ::testing::StartsWith("The pot was not kept in the gallery: the folder "));
-    EXPECT_THAT(errors[0], ::testing::HasSubstr("cannot be made: Not a directory"));
+    // The system's reason: "Not a directory" here, "File exists" in the browser's file system.
+    EXPECT_THAT(errors[0], ::testing::AnyOf(::testing::HasSubstr("cannot be made: Not a directory"),
+                                            ::testing::HasSubstr("cannot be made: File exists")));
     ASSERT_TRUE(shown("GalleryMessage"));
     EXPECT_THAT(object("GalleryMessage").get_component<Text>()->text(),
                 ::testing::StartsWith("Not kept in the gallery:\nthe folder "));
