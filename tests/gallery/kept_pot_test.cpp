@@ -64,6 +64,22 @@ TEST_F(KeptPotTest, AKeptPotRestoredOnAFreshPotIsThePotItWas) {
     EXPECT_EQ(pot().meshRenderer->shared_materials().at(1), pot()._BakeMaterials[0]);
 }
 
+// A save cut off by a kill leaves only a hidden folder, which no listing shows and the next
+// save clears away.
+TEST_F(KeptPotTest, WhatAKilledSaveLeftIsNeverAnEntryAndGoesAtTheNextSave) {
+    const fs::path root = fs::path(h.data_path()) / "Gallery";
+    const fs::path leftover = root / ".pot-20270102-143005-123.4242.partial";
+    fs::create_directories(leftover);
+    std::ofstream(leftover / "shape.bin") << "cut";
+    EXPECT_THAT(GalleryFolder(root).Names(), ::testing::IsEmpty());
+    fire_a_pot();
+    EXPECT_THAT(GalleryFolder(root).Names(), ::testing::ElementsAre(*keeper().lastEntry));
+    EXPECT_FALSE(fs::exists(leftover));
+    std::vector<std::string> in_root;
+    for (const auto& e : fs::directory_iterator(root)) in_root.push_back(e.path().filename().string());
+    EXPECT_THAT(in_root, ::testing::ElementsAre(*keeper().lastEntry));
+}
+
 // A gallery that cannot be written (a file where its folder goes) costs the pot its entry,
 // not the reward or the reload: the screen and the log say why.
 TEST_F(KeptPotTest, APotThatCannotBeKeptSaysWhyAndThePlayGoesOn) {
