@@ -56,6 +56,7 @@ TEST_F(GalleryScreenTest, APlayerBrowsesShowsExportsAndDeletesKeptPots) {
     const fs::path damaged = folder.Root() / entries[12] / "picture.png";
     fs::resize_file(damaged, fs::file_size(damaged) / 2);
     h.log().clear();
+    look("lock_screen.png");
 
     tap("GalleryBtn");
     ASSERT_TRUE(shown("GalleryGrid"));
