@@ -61,7 +61,6 @@ Options parse_options(const std::vector<std::string>& args) {
         }
     }
     if (options.data && options.data->empty()) throw UsageError("--data wants a folder");
-    if (options.record_audio && options.record_audio->empty()) throw UsageError("--record-audio wants a file");
     if (options.export_entry) {
         if (!options.export_format) throw UsageError("--export wants --format glb or --format stl");
         if (*options.export_format != "glb" && *options.export_format != "stl")
@@ -71,6 +70,7 @@ Options parse_options(const std::vector<std::string>& args) {
         throw UsageError("--format and --out go with --export ENTRY");
     }
     if (options.gallery && options.export_entry) throw UsageError("--gallery and --export are two commands: give one");
+    if (options.record_audio && options.record_audio->empty()) throw UsageError("--record-audio wants a file");
     return options;
 }
 

@@ -75,6 +75,21 @@ void BM_KeepAFiredPot(benchmark::State& state) {
     }
 }
 
+void BM_ReadThePotsState(benchmark::State& state) {
+    Studio studio;
+    for (auto _ : state) benchmark::DoNotOptimize(studio.pot->ReadState().vertices.data());
+}
+
+// The picture alone, as the keeper renders it: the pot's snapshot camera into 256 x 256.
+void BM_RenderThePicture(benchmark::State& state) {
+    Studio studio;
+    auto& snapshot = *studio.keeper()._Snapshot;
+    for (auto _ : state) {
+        auto picture = snapshot.RenderSnapshot({Gallery::GalleryKeeper::kPictureSize, Gallery::GalleryKeeper::kPictureSize});
+        benchmark::DoNotOptimize(picture.get());
+    }
+}
+
 // The entry alone, its pot and picture in hand: encoding and writing.
 void BM_WriteAnEntry(benchmark::State& state) {
     Studio studio;
@@ -123,6 +138,8 @@ void BM_OpenGalleryToItsFirstPage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KeepAFiredPot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadThePotsState)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderThePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteAnEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportGlb)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportStl)->Unit(benchmark::kMillisecond)->UseRealTime();

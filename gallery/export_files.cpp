@@ -23,7 +23,12 @@ std::vector<std::string> ExportIntoTheDataFolder(const std::string& entry) {
     for (ExportFormat format : {ExportFormat::Glb, ExportFormat::Stl}) {
         const std::string file = entry + ExtensionOf(format);
         const std::filesystem::path path = folder / file;
-        WriteExport(pot.state, entry, format, path);
+        try {
+            WriteExport(pot.state, entry, format, path);
+        } catch (const engine::Error& error) {
+            // The other format may well have gone out: say which one did not.
+            throw engine::InvalidOperationError(fmt::format("as {}: {}", file, error.what()));
+        }
         if (!engine::offer_download(path.string(), file))
             engine::Log::warning("{} could not be offered as a download", file);
         paths.push_back(path.string());

@@ -8,7 +8,8 @@
 
 namespace Gallery {
 
-// The paths written, glb first. IoError, EntryError or InvalidOperationError say why not.
+// The paths written, glb first. EntryError when the entry cannot be read; InvalidOperationError
+// "as <file>: <why>" when a format could not be written (the .glb may be out by then).
 std::vector<std::string> ExportIntoTheDataFolder(const std::string& entry);
 
 }  // namespace Gallery

@@ -155,6 +155,16 @@ std::string GalleryFolder::Keep(const KeptPot& pot) {
     if (paint.empty()) throw engine::InvalidOperationError("the pot has no painted texture to keep");
     if (picture.empty()) throw engine::InvalidOperationError("the pot has no picture to keep");
 
+    // What a kill in the middle of an earlier save left: never an entry, only in the way.
+    for (fs::directory_iterator it(root_, error), end; !error && it != end; it.increment(error)) {
+        const std::string leftover = it->path().filename().string();
+        if (leftover.starts_with(".pot-") && leftover.ends_with(".partial")) {
+            std::error_code ignored;
+            fs::remove_all(it->path(), ignored);
+        }
+    }
+    error.clear();
+
     const std::string base = NameFor(pot.madeUnixMs);
     std::string name = base;
     for (int n = 2; fs::exists(root_ / name); ++n) name = fmt::format("{}-{}", base, n);

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <map>
+
+#include <fmt/format.h>
 
 #include "engine/core/errors.h"
 
@@ -61,18 +64,31 @@ PrintableSolid MakePrintableSolid(const GameViews::PotState& pot) {
         const float up = cross_of(minus(b, a), minus(c, a)).y;
         for (int k = 0; k < 3; ++k) (up < 0 ? in_base : in_floor)[t[f + static_cast<std::size_t>(k)]] = 1;
     }
-    float base_radius = 0.0f, floor_radius = 0.0f;
     std::unordered_set<Key, KeyHash> base_positions;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (in_base[i]) {
-            base_radius = std::max(base_radius, radius(v[i]));
-            base_positions.insert(key_of(v[i]));
-        }
-        if (in_floor[i]) floor_radius = std::max(floor_radius, radius(v[i]));
-    }
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (in_base[i]) base_positions.insert(key_of(v[i]));
     if (base_positions.empty()) throw engine::InvalidOperationError("the pot has no base to stand on");
-    const float thickness = base_radius - floor_radius;
-    if (!(thickness > 0.0f)) throw engine::InvalidOperationError("the pot's wall is pressed to nothing at its foot");
+
+    // The wall's thickness at each height: its outer radius less its inner one. The thickest
+    // is the wall the clay was thrown with (pressing moves both sides alike); the foot gets
+    // that. Where the clamp has pressed the foot or rim rings as far in as the inner wall
+    // (the game lets those go that far), there is no wall left to print.
+    std::map<float, std::pair<float, float>> layers;  // height: outer, inner radius
+    for (const Vector3& p : v) {
+        const float r = radius(p);
+        if (r < 1e-6f) continue;
+        auto [it, added] = layers.emplace(p.y, std::pair{r, r});
+        it->second = {std::max(it->second.first, r), std::min(it->second.second, r)};
+    }
+    float thickness = 0.0f, thinnest = INFINITY;
+    for (const auto& [height, r] : layers) {
+        thickness = std::max(thickness, r.first - r.second);
+        thinnest = std::min(thinnest, r.first - r.second);
+    }
+    if (!(thickness > 0.0f) || thinnest < thickness * 0.25f)
+        throw engine::InvalidOperationError(fmt::format(
+            "the pot's wall is pressed to nothing at its foot or rim ({:.3f} units thick where it is {:.2f})",
+            thinnest, thickness));
 
     // The base and the wall's foot ring (which shares the base's positions) go down by the
     // wall's thickness; the floor and the inner wall stay.

@@ -24,7 +24,6 @@ struct World {
 };
 
 struct Ui {
-    engine::SceneObject* hud = nullptr;
     engine::SceneObject* mask_bg = nullptr;  // start button, tap prompt, reward panel
     engine::SceneObject* start_button = nullptr;
     engine::SceneObject* click_to_start = nullptr;
@@ -36,8 +35,6 @@ struct Ui {
     engine::Button* next = nullptr;
     engine::Button* reload = nullptr;
     engine::Button* save_picture = nullptr;  // keeps a picture of the finished pot
-    engine::Button* sound = nullptr;         // the lock screen's sound on/off
-    engine::Text* sound_label = nullptr;
     engine::Text* gallery_message = nullptr;  // why the fired pot was not kept, when it was not
     engine::Button* export_pot = nullptr;      // EXPORT on the reward screen
     engine::Button* open_gallery = nullptr;    // GALLERY on the lock screen
@@ -60,11 +57,14 @@ struct Ui {
         engine::SceneObject* confirm = nullptr;
         engine::Button *yes = nullptr, *no = nullptr;
     } gallery;
+    engine::Button* sound = nullptr;         // the lock screen's sound on/off
+    engine::Text* sound_label = nullptr;
     engine::SceneObject* tool_mask = nullptr;  // the rig's start mask
     engine::SceneObject* blur_baking = nullptr;
     engine::SceneObject* cup_path = nullptr;
     engine::SceneObject* color_list = nullptr;
     engine::SceneObject* paints = nullptr;
+    engine::SceneObject* hud = nullptr;
     engine::SceneObject* shaping_hint = nullptr;  // shown with the cup's outline
     engine::SceneObject* shaping_tools = nullptr;  // the clamp-or-hand toggle
     engine::Button* clamp_button = nullptr;

@@ -77,10 +77,6 @@ void build(Scene&) {
     save._Button = *ui.save_picture;
     save._Snapshot = world.pot->get_component<GameViews::ViewUtils::ObjectSnapshot>();
 
-    auto& sound = ui.sound->scene_object().add_component<GameSound::SoundToggle>();
-    sound._Button = *ui.sound;
-    sound._Label = *ui.sound_label;
-    GameSound::StudioSound::Instance();  // made once; it hears every scene loaded after
     auto& keeper = SceneObject::create("GalleryKeeper").add_component<Gallery::GalleryKeeper>();
     keeper._View = view;
     keeper._Pot = *world.pot;
@@ -113,6 +109,10 @@ void build(Scene&) {
     gallery._Confirm = *g.confirm;
     gallery._YesBtn = *g.yes;
     gallery._NoBtn = *g.no;
+    auto& sound = ui.sound->scene_object().add_component<GameSound::SoundToggle>();
+    sound._Button = *ui.sound;
+    sound._Label = *ui.sound_label;
+    GameSound::StudioSound::Instance();  // made once; it hears every scene loaded after
 
     // The lock screen takes no gestures.
     Gestures::set_enabled(false);

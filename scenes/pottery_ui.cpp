@@ -287,11 +287,14 @@ void build_gallery(Ui& ui) {
     g.viewer_back = &button(*g.viewer, "GalleryViewerBackBtn", {235, -560}, {210, 90}, grey, "BACK", 32);
     g.viewer->set_active(false);
 
-    g.confirm = &rect(*g.screen, "GalleryConfirm", {0, -300}, {560, 260});
-    image(*g.confirm, kCream, art::rounded_rect(560, 260, 50));
-    label(*g.confirm, "Question", {0, 60}, {520, 70}, "Delete this pot?", 44, kInk);
-    g.yes = &button(*g.confirm, "GalleryYesBtn", {-130, -55}, {220, 90}, {0.80f, 0.30f, 0.22f, 1}, "DELETE", 32);
-    g.no = &button(*g.confirm, "GalleryNoBtn", {130, -55}, {220, 90}, grey, "KEEP", 32);
+    // The question covers the screen, so that nothing behind it takes a tap meanwhile.
+    g.confirm = &cover(*g.screen, "GalleryConfirm");
+    image(*g.confirm, {0.12f, 0.09f, 0.07f, 0.35f});
+    auto& question = rect(*g.confirm, "Question", {0, -300}, {560, 260});
+    image(question, kCream, art::rounded_rect(560, 260, 50));
+    label(question, "Label", {0, 60}, {520, 70}, "Delete this pot?", 44, kInk);
+    g.yes = &button(question, "GalleryYesBtn", {-130, -55}, {220, 90}, {0.80f, 0.30f, 0.22f, 1}, "DELETE", 32);
+    g.no = &button(question, "GalleryNoBtn", {130, -55}, {220, 90}, grey, "KEEP", 32);
     g.confirm->set_active(false);
     g.screen->set_active(false);
 }

@@ -12,7 +12,8 @@
 
 namespace Gallery::detail {
 
-// The texture as PNG bytes, top row first, RGBA 8 bits; InvalidOperationError if libpng fails.
+// The texture as PNG bytes, top row first, 8 bits a channel: RGB when every pixel is opaque,
+// RGBA otherwise (it reads back the same either way); InvalidOperationError if libpng fails.
 std::vector<std::uint8_t> EncodePngQuickly(const engine::Texture& texture);
 
 }  // namespace Gallery::detail

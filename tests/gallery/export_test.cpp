@@ -145,3 +145,24 @@ TEST_F(Exports, TheGlbHoldsThePaintAndThePotTheRightWayRound) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace gallery_test;
+
+// Pressed long enough at its foot, the clay's outer and inner foot rings meet (the game's
+// foot ring may go as far in as the inner wall's): there is no wall left there to print, and
+// the STL says so rather than print a pot that leaks. Looking at it is another matter.
+TEST_F(KeptPotTest, APotPressedThroughAtItsFootIsNotPrintedButStillLookedAt) {
+    for (int i = 0; i < 400; ++i) pot().UpdateControlTransform({1.0f, 0.15f, 0}, {}, false);
+    const PotState pressed = pot().ReadState();
+    try {
+        Gallery::ExportStl(pressed, "a pot");
+        ADD_FAILURE() << "a pot with no wall at its foot was printed";
+    } catch (const engine::InvalidOperationError& error) {
+        EXPECT_THAT(error.what(), ::testing::StartsWith("the pot's wall is pressed to nothing at its foot or rim ("));
+    }
+    EXPECT_GT(Gallery::ExportGlb(pressed, "a pot").size(), 100000u);
+}
+
+}  // namespace

@@ -56,6 +56,7 @@ TEST_F(GalleryScreenTest, APlayerBrowsesShowsExportsAndDeletesKeptPots) {
     const fs::path damaged = folder.Root() / entries[12] / "picture.png";
     fs::resize_file(damaged, fs::file_size(damaged) / 2);
     h.log().clear();
+    look("lock_screen.png");
 
     tap("GalleryBtn");
     ASSERT_TRUE(shown("GalleryGrid"));
@@ -105,6 +106,8 @@ TEST_F(GalleryScreenTest, APlayerBrowsesShowsExportsAndDeletesKeptPots) {
     tap("GalleryDeleteBtn");
     ASSERT_TRUE(shown("GalleryConfirm"));
     look("gallery_confirm.png");
+    tap("GalleryViewerBackBtn");
+    EXPECT_TRUE(shown("GalleryConfirm") && shown("GalleryViewer")) << "the question holds the screen";
     tap("GalleryNoBtn");
     EXPECT_FALSE(shown("GalleryConfirm"));
     EXPECT_TRUE(fs::is_directory(folder.Root() / entries[13]));

@@ -64,6 +64,22 @@ TEST_F(KeptPotTest, AKeptPotRestoredOnAFreshPotIsThePotItWas) {
     EXPECT_EQ(pot().meshRenderer->shared_materials().at(1), pot()._BakeMaterials[0]);
 }
 
+// A save cut off by a kill leaves only a hidden folder, which no listing shows and the next
+// save clears away.
+TEST_F(KeptPotTest, WhatAKilledSaveLeftIsNeverAnEntryAndGoesAtTheNextSave) {
+    const fs::path root = fs::path(h.data_path()) / "Gallery";
+    const fs::path leftover = root / ".pot-20270102-143005-123.4242.partial";
+    fs::create_directories(leftover);
+    std::ofstream(leftover / "shape.bin") << "cut";
+    EXPECT_THAT(GalleryFolder(root).Names(), ::testing::IsEmpty());
+    fire_a_pot();
+    EXPECT_THAT(GalleryFolder(root).Names(), ::testing::ElementsAre(*keeper().lastEntry));
+    EXPECT_FALSE(fs::exists(leftover));
+    std::vector<std::string> in_root;
+    for (const auto& e : fs::directory_iterator(root)) in_root.push_back(e.path().filename().string());
+    EXPECT_THAT(in_root, ::testing::ElementsAre(*keeper().lastEntry));
+}
+
 // A gallery that cannot be written (a file where its folder goes) costs the pot its entry,
 // not the reward or the reload: the screen and the log say why.
 TEST_F(KeptPotTest, APotThatCannotBeKeptSaysWhyAndThePlayGoesOn) {
@@ -74,10 +90,9 @@ TEST_F(KeptPotTest, APotThatCannotBeKeptSaysWhyAndThePlayGoesOn) {
     const auto errors = h.errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], ::testing::StartsWith("The pot was not kept in the gallery: the folder "));
-    // The system's own reason follows ("Not a directory" here; "File exists" under node).
-    const auto reason = errors[0].find("cannot be made: ");
-    ASSERT_NE(reason, std::string::npos) << errors[0];
-    EXPECT_GT(errors[0].size(), reason + std::string_view("cannot be made: ").size()) << errors[0];
+    // The system's reason: "Not a directory" here, "File exists" in the browser's file system.
+    EXPECT_THAT(errors[0], ::testing::AnyOf(::testing::HasSubstr("cannot be made: Not a directory"),
+                                            ::testing::HasSubstr("cannot be made: File exists")));
     ASSERT_TRUE(shown("GalleryMessage"));
     EXPECT_THAT(object("GalleryMessage").get_component<Text>()->text(),
                 ::testing::StartsWith("Not kept in the gallery:\nthe folder "));

@@ -91,7 +91,8 @@ inline SolidReport check_solid(const StlSolid& solid) {
 
 // The volume of the solid of revolution the pot's layers describe, in the pot's own units:
 // each height's outer and inner radius (the farthest and nearest vertex off the axis), the
-// walls as frustums between heights, and the foot (the wall's thickness under the floor).
+// walls as frustums between heights, and the foot (the wall's thickness, where it is thickest,
+// under the floor).
 inline double profile_volume(const GameViews::PotState& pot) {
     std::map<float, std::pair<double, double>> layers;  // height: outer, inner radius
     for (const auto& v : pot.vertices) {
@@ -109,9 +110,10 @@ inline double profile_volume(const GameViews::PotState& pot) {
         const double h = double(next->first) - double(it->first);
         volume += frustum(h, it->second.first, next->second.first) - frustum(h, it->second.second, next->second.second);
     }
-    const auto& foot = layers.begin()->second;
-    const double thickness = foot.first - foot.second;
-    volume += pi * foot.first * foot.first * thickness;
+    double thickness = 0;  // the wall's, where it is thickest
+    for (const auto& [height, r] : layers) thickness = std::max(thickness, r.first - r.second);
+    const double foot = layers.begin()->second.first;
+    volume += pi * foot * foot * thickness;
     return volume * pot.yScale;
 }
 
