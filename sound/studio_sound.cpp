@@ -136,7 +136,7 @@ void StudioSound::Update(float seconds) {
                          (1.05f - 0.15f * press) * (0.8f + 0.2f * turning), master, seconds);
 
     const float stroke = view != nullptr ? std::min(StrokeSpeed(*view, seconds) / kBrisk, 2.0f) : 0.0f;
-    _voices->brush.Update(kBrushLevel * std::sqrt(std::min(stroke, 1.0f)), 0.85f + 0.15f * stroke, master, seconds);
+    _voices->brush.Update(kBrushLevel * std::pow(std::min(stroke, 1.0f), 0.75f), 0.85f + 0.15f * stroke, master, seconds);
 
     const float swell = view != nullptr ? KilnSwell(*view, view->localStage) : 0.0f;
     _voices->kiln.Update(kKilnLevel * swell, 0.85f + 0.2f * swell, master, seconds);
