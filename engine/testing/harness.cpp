@@ -1,8 +1,6 @@
 #include "engine/testing/harness.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
+#include "engine/testing/fresh_folder.h"
 
 #include <cmath>
 #include <filesystem>
@@ -13,23 +11,8 @@
 
 namespace engine::testing {
 
-namespace {
-
-// mkdtemp makes the folder and so claims the name: a process id is not enough, because under
-// node every test process has the same one and parallel tests would share (and delete) a folder.
-std::string fresh_data_path() {
-    auto pattern = (std::filesystem::temp_directory_path() / "pottery-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::filesystem::filesystem_error("cannot make a test data folder", pattern,
-                                                std::error_code(errno, std::generic_category()));
-    }
-    return pattern;
-}
-
-}  // namespace
-
 Harness::Harness(double frame_time)
-    : frame_time_(frame_time), previous_echo_(Log::echo()), data_path_(fresh_data_path()) {
+    : frame_time_(frame_time), previous_echo_(Log::echo()), data_path_(make_fresh_folder("pottery-test-")) {
     Log::set_echo(false);
     std::filesystem::create_directories(data_path_);
     Application::set_data_path(data_path_);

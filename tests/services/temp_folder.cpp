@@ -1,13 +1,13 @@
 #include "temp_folder.h"
 
+#include "engine/testing/fresh_folder.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,12 +47,7 @@ void GiveBackRights(const fs::path& path) {
 }  // namespace
 
 TempFolder::TempFolder() {
-    // mkdtemp claims the name; under node every test process has the same process id.
-    std::string pattern = (fs::temp_directory_path() / "pottery-services-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw fs::filesystem_error("cannot make a test folder", pattern,
-                                   std::error_code(errno, std::generic_category()));
-    path_ = pattern;
+    path_ = engine::testing::make_fresh_folder("pottery-services-");
 }
 
 TempFolder::~TempFolder() {
