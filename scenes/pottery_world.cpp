@@ -18,6 +18,7 @@
 #include "pot/object_snapshot.h"
 #include "pot/rotate.h"
 #include "scenes/paint_colors.h"
+#include "scenes/pot_materials.h"
 #include "scenes/pot_mesh.h"
 #include "scenes/pottery_parts.h"
 #include "tools/tools_item.h"
@@ -87,9 +88,7 @@ void build_pot(World& world) {
     object.set_layer(Layers::kModel);
     std::shared_ptr<Mesh> mesh = make_pot_mesh();
     object.add_component<MeshFilter>().set_shared_mesh(mesh);
-    auto clay = std::make_shared<Material>("Standard");
-    clay->name = "Clay";
-    clay->set_float("_Glossiness", 0.45f);  // wet
+    auto clay = make_clay_material();
     // The second slot stays empty until baking lays the glaze there.
     object.add_component<MeshRenderer>().set_materials({clay, nullptr});
     object.add_component<Paintable>();  // its texture becomes the clay's "_MainTex"
@@ -100,10 +99,7 @@ void build_pot(World& world) {
     object.add_component<GameViews::ViewUtils::Rotate>();
     world.pot = &object.add_component<GameViews::PotteryPrototype>();
     world.pot->_Camera = *world.camera;
-    auto glaze = std::make_shared<Material>("Transparent/Diffuse");
-    glaze->name = "Glaze";
-    glaze->set_color({1.0f, 0.95f, 0.86f, 0.35f});
-    world.pot->_BakeMaterials = {glaze};
+    world.pot->_BakeMaterials = {make_glaze_material()};
     object.add_component<GameViews::ViewUtils::ObjectSnapshot>();
 }
 

@@ -29,6 +29,12 @@ DrawState draw_state_for(const Material& material) {
         case ShaderKind::UiGrey:
             state.program = ProgramKind::UnlitGrey;
             break;
+        case ShaderKind::Glaze:
+            state.program = ProgramKind::Glazed;
+            state.glossiness = std::clamp(material.get_float("_Glossiness"), 0.0f, 1.0f);
+            state.params = {material.get_float("_Saturation"), material.get_float("_Brightness"),
+                            material.get_float("_Highlight"), material.get_float("_Reflection")};
+            break;
     }
     if (shader.transparent) {
         state.blend = BlendMode::Alpha;

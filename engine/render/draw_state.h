@@ -21,8 +21,12 @@ enum class ProgramKind : std::uint8_t {
     LitMetal,   // Lit, and the room mirrored by metals
     Unlit,      // texture x colour x vertex colour
     UnlitGrey,  // Unlit in shades of grey
+    // Glazed ceramic: the colours richer under the glass, a sharp highlight of the light, the
+    // room mirrored more towards grazing angles. params: saturation gain, brightness gain,
+    // highlight strength, reflection strength.
+    Glazed,
 };
-inline constexpr int kProgramKindCount = 4;
+inline constexpr int kProgramKindCount = 5;
 
 enum class BlendMode : std::uint8_t {
     Opaque,  // replaces what is there

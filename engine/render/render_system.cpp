@@ -123,12 +123,21 @@ void RenderSystem::render(Camera& camera) {
         if (mesh.vertex_count() == 0) continue;
         const auto& materials = renderer->shared_materials();
         const float distance = (renderer->bounds().center - view.camera_position).sqr_magnitude();
+        const std::size_t first_opaque = opaque.size();
         for (std::size_t slot = 0; slot < materials.size(); ++slot) {
             const Material* material = materials[slot].get();
             if (material == nullptr) continue;
             int sub_mesh = std::min(static_cast<int>(slot), mesh.sub_mesh_count() - 1);
-            (material->shader().transparent ? blended : opaque)
-                .push_back({distance, renderer, &mesh, sub_mesh, material});
+            const bool transparent = material->shader().transparent;
+            // An opaque slot drawn again over the last sub-mesh hides the opaque slots
+            // before it there entirely (depth "less or equal"): they are not drawn.
+            if (!transparent && static_cast<int>(slot) >= mesh.sub_mesh_count()) {
+                auto hidden = std::remove_if(
+                    opaque.begin() + static_cast<std::ptrdiff_t>(first_opaque), opaque.end(),
+                    [&](const Draw& d) { return d.sub_mesh == sub_mesh; });
+                opaque.erase(hidden, opaque.end());
+            }
+            (transparent ? blended : opaque).push_back({distance, renderer, &mesh, sub_mesh, material});
         }
     }
     std::stable_sort(opaque.begin(), opaque.end(),

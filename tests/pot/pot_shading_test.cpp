@@ -1,7 +1,7 @@
-// How the shaped pot shades: one smooth surface all the way round, the texture seam
-// included. The pot is shaped with a waist, lit as the studio lights it, and turned a
-// quarter of a segment at a time; across the seam column the light changes no more than it
-// does between neighbouring columns.
+// How the pot shades. Shaped, it is one smooth surface all the way round, the texture seam
+// included: shaped with a waist, lit as the studio lights it and turned a quarter of a
+// segment at a time, across the seam column the light changes no more than it does between
+// neighbouring columns. Fired, the matte painted clay turns into glazed ceramic.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/render/light.h"
+#include "scenes/paint_colors.h"
+#include "scenes/pot_materials.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "pot_fixture.h"
@@ -38,15 +40,19 @@ Picture render(Camera& camera) {
     return {picture.pixels()};
 }
 
+void add_studio_light() {
+    auto& sun = SceneObject::create("Light");
+    sun.add_component<Light>().intensity = 1.05f;
+    sun.transform().set_rotation(Quaternion::euler(45, -35, 0));
+    RenderSettings::set_ambient_light({0.42f, 0.40f, 0.38f, 1.0f});
+}
+
 // The worst, over the pot's turns, of the light's step across the seam column divided by the
 // largest step between neighbouring columns near it.
 double worst_seam_step(bool plain_normals) {
     engine::testing::Harness h;
     PotScene s = PotScene::build();
-    auto& sun = SceneObject::create("Light");
-    sun.add_component<Light>().intensity = 1.05f;
-    sun.transform().set_rotation(Quaternion::euler(45, -35, 0));
-    RenderSettings::set_ambient_light({0.42f, 0.40f, 0.38f, 1.0f});
+    add_studio_light();
     auto clay = std::make_shared<Material>("Standard");
     clay->set_color({0.78f, 0.56f, 0.42f, 1});
     clay->set_float("_Glossiness", 0.45f);
@@ -94,6 +100,79 @@ TEST(PotShading, TheSeamIsNoStepAtAnyTurnOfAShapedPot) {
     // shades itself; the plain per-vertex normals, one-sided at the seam, show a step there.
     EXPECT_LE(worst_seam_step(false), 1.5);
     EXPECT_GT(worst_seam_step(true), 3.0);
+}
+
+// Bands of paint round the pot, on the clay's own colour; v runs up the outer wall from 0.30
+// at the base to 1 at the rim (see make_pot_mesh).
+constexpr float kBandLow = 0.55f, kBandHigh = 0.65f;
+std::shared_ptr<Texture> painted_clay() {
+    auto texture = std::make_shared<Texture>(64, 64);
+    texture->fill(Color32(200, 160, 130));
+    for (int y = 0; y < 64; ++y) {
+        const float v = (y + 0.5f) / 64.0f;
+        if (v < kBandLow || v > kBandHigh) continue;
+        const Color paint = scenes::kPaintSwatches[1].color;  // green
+        for (int x = 0; x < 64; ++x) texture->set_pixel(x, y, Color32(paint));
+    }
+    return texture;
+}
+
+double saturation(Color32 p) {
+    const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+    return hi == 0 ? 0.0 : static_cast<double>(hi - lo) / hi;
+}
+
+TEST(PotShading, FiringTurnsMattePaintedClayIntoGlazedCeramic) {
+    engine::testing::Harness h;
+    PotScene s = PotScene::build();
+    add_studio_light();
+    auto clay = scenes::make_clay_material();
+    clay->set_main_texture(painted_clay());
+    s.pot_object->get_component<MeshRenderer>()->set_materials({clay, nullptr});
+    s.pot->_BakeMaterials = {scenes::make_glaze_material()};
+    s.camera->target_texture = std::make_shared<RenderTarget>(kWidth, kHeight);
+    s.camera->background_color = Color::black();
+    h.step();
+
+    struct Look {
+        int near_white = 0, pot = 0;
+        double band_saturation = 0;
+    };
+    auto look = [&] {
+        const Picture picture = render(*s.camera);
+        Look out;
+        // The band's rows on screen, between the wall's sides.
+        const auto band_row = [&](float v) {
+            return static_cast<int>(s.camera->world_to_screen_point({0, (v - 0.30f) / 0.70f * 3.0f, -1}).y);
+        };
+        const int band_bottom = band_row(kBandLow) + 2, band_top = band_row(kBandHigh) - 2;
+        int band_pixels = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Color32 p = picture.pixels[static_cast<std::size_t>(y * kWidth + x)];
+                if (p == Color32(0, 0, 0)) continue;
+                ++out.pot;
+                const bool white = std::min({p.r, p.g, p.b}) >= 235;
+                out.near_white += white;
+                if (y >= band_bottom && y <= band_top && x > kWidth / 2 - 30 && x < kWidth / 2 - 5) {
+                    out.band_saturation += saturation(p);
+                    ++band_pixels;
+                }
+            }
+        out.band_saturation /= std::max(band_pixels, 1);
+        return out;
+    };
+    const Look clay_look = look();
+    s.pot->Bake();
+    const Look fired = look();
+
+    ASSERT_GT(clay_look.pot, 10000);
+    EXPECT_EQ(clay_look.near_white, 0) << "matte clay has no white highlight";
+    // A highlight down the wall: 2% of the pot's pixels at least.
+    EXPECT_GE(fired.near_white, fired.pot / 50);
+    // The paint reads richer under the glaze (away from the highlight): 15% more saturated.
+    EXPECT_GE(fired.band_saturation, clay_look.band_saturation * 1.15)
+        << "before " << clay_look.band_saturation;
 }
 
 }  // namespace

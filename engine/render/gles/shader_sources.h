@@ -99,6 +99,55 @@ void main() {
 }
 )";
 
+// Glazed ceramic. The glass over the body makes its colours read richer (saturation and
+// brightness raised by u_params.x and .y), shows a sharp highlight of the light (strength
+// .z, which also lights the window it comes through, mirrored as a tall streak) and mirrors
+// the room (strength .w), more at grazing angles as glass does: the room is the lit space
+// above, darker below.
+inline constexpr const char* kGlazedFragment = R"(
+precision highp float;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_main_tex;
+uniform vec4 u_color;
+uniform float u_shininess;
+uniform vec4 u_params;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec3 u_camera;
+out vec4 o_color;
+void main() {
+#ifdef TEXTURED
+    vec4 albedo = texture(u_main_tex, v_uv) * u_color * v_color;
+#else
+    vec4 albedo = u_color * v_color;
+#endif
+    float grey = dot(albedo.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 body = clamp(mix(vec3(grey), albedo.rgb, 1.0 + u_params.x) * (1.0 + u_params.y), 0.0, 1.0);
+    vec3 n = normalize(v_normal);
+    vec3 v = normalize(u_camera - v_world);
+    vec3 h = normalize(u_to_light + v);
+    float ndl = max(dot(n, u_to_light), 0.0);
+    float ndv = max(dot(n, v), 0.0);
+    vec3 lit = body * (u_ambient + u_light_color * ndl);
+    lit += u_light_color * (u_params.z * pow(max(dot(n, h), 0.0), u_shininess));
+    vec3 r = reflect(-v, n);
+    float up = clamp(r.y * 0.5 + 0.5, 0.0, 1.0);
+    vec3 room = mix(u_ambient * 0.4, u_ambient + u_light_color * 0.5, up * up);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);
+    lit += room * (u_params.w * fresnel);
+    // The bright window the light comes through, mirrored as a tall streak down the wall.
+    vec2 toward = normalize(u_to_light.xz + vec2(1e-4, 0.0));
+    float facing = max(dot(normalize(r.xz + vec2(1e-4, 0.0)), toward), 0.0);
+    float window = pow(facing, 40.0) * smoothstep(-0.6, 0.2, r.y);
+    lit += u_light_color * (u_params.z * window);
+    o_color = vec4(lit, albedo.a);
+}
+)";
+
 // Edge smoothing, a pass over a finished rectangle of the picture, drawn over the rectangle
 // from a copy of it (exactly its size, read unfiltered: on the software renderer the cheapest
 // read there is). Where the luminance steps across a pixel, the pass finds the step's
