@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/layers.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -117,12 +118,12 @@ SceneObject& effects(SceneObject& tool, float size) {
 }
 
 // The clamp: a wooden rib with a round head that presses the clay from the right.
-SceneObject& build_clamp() {
+SceneObject& build_clamp(SceneObject*& head) {
     auto& clamp = SceneObject::create("Clamp");
     clamp.transform().set_position({1.75f, 1.5f, 0.0f});
     clamp.add_component<SphereCollider>().set_radius(0.28f);
     auto wood = standard({0.78f, 0.58f, 0.36f, 1}, 0.3f);
-    shape(&clamp, "Head", primitives::sphere(), wood, {}, {0.5f, 0.5f, 0.5f});
+    head = &shape(&clamp, "Head", primitives::sphere(), wood, {}, {0.5f, 0.5f, 0.5f});
     shape(&clamp, "Handle", primitives::cube(), wood, {0.75f, 0.0f, 0.0f}, {1.1f, 0.16f, 0.16f});
     clamp.add_component<GameUtils::Control::ToolsItem>()._Effects = effects(clamp, 0.8f);
     return clamp;
@@ -175,8 +176,26 @@ SceneObject& build_baker() {
     return baker;
 }
 
+// Soft shadows on the wheel head: the pot's, as wide as its base, and the tools' heads',
+// fainter the higher they hover.
+void build_shadows(World& world, std::initializer_list<SceneObject*> tool_heads) {
+    constexpr float kWheelHead = 0.012f;  // just over the wheel's top
+    ContactShadow& pot = ContactShadow::create(world.pot->scene_object(), kWheelHead);
+    pot.darkness = 0.6f;
+    pot.spread = 1.7f;
+    pot.fade_height = 0.5f;
+    world.attachments.push_back(pot.scene_object());  // it goes into hiding with the wheel
+    for (SceneObject* head : tool_heads) {
+        ContactShadow& tool = ContactShadow::create(*head, kWheelHead);
+        tool.darkness = 0.4f;
+        tool.spread = 1.8f;
+        tool.fade_height = 2.5f;
+    }
+}
+
 void build_rig(World& world) {
-    SceneObject& clamp = build_clamp();
+    SceneObject* head = nullptr;
+    SceneObject& clamp = build_clamp(head);
     SceneObject* tip = nullptr;
     SceneObject& brush = build_brush(tip, *world.camera);
     SceneObject& baker = build_baker();
@@ -192,6 +211,7 @@ void build_rig(World& world) {
         rig._BrushTipMats.push_back(material);
     }
     world.rig = &rig;
+    build_shadows(world, {head, tip});
 }
 
 }  // namespace

@@ -25,12 +25,17 @@ enum class ProgramKind : std::uint8_t {
     // room mirrored more towards grazing angles. params: saturation gain, brightness gain,
     // highlight strength, reflection strength.
     Glazed,
+    // A soft round spot across the mesh's uv square: colour x alpha, full inside the radius
+    // params.x of the square's half-width, fading to nothing at its edge (contact shadows,
+    // glows).
+    SoftSpot,
 };
-inline constexpr int kProgramKindCount = 5;
+inline constexpr int kProgramKindCount = 6;
 
 enum class BlendMode : std::uint8_t {
     Opaque,  // replaces what is there
     Alpha,   // over what is there by the source's alpha
+    Add,     // light added to what is there, by the source's alpha
 };
 
 enum class CullMode : std::uint8_t { Back, None };

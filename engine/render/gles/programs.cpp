@@ -23,6 +23,7 @@ constexpr ProgramSource kSources[kProgramKindCount] = {
     {kMeshVertex, kUnlitFragment, ""},                  // Unlit
     {kMeshVertex, kUnlitFragment, "#define GREY 1\n"},  // UnlitGrey
     {kMeshVertex, kGlazedFragment, ""},                 // Glazed
+    {kMeshVertex, kSoftSpotFragment, ""},               // SoftSpot
 };
 
 // `defines`: lines such as "#define TEXTURED 1\n" put in front of the source.

@@ -148,6 +148,21 @@ void main() {
 }
 )";
 
+// A soft round spot across the uv square, for shadows and glows: full inside u_params.x of
+// the half-width, then a smooth fall to nothing at the edge.
+inline constexpr const char* kSoftSpotFragment = R"(
+precision highp float;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform vec4 u_params;
+out vec4 o_color;
+void main() {
+    float d = length(v_uv * 2.0 - 1.0);
+    float spot = 1.0 - smoothstep(u_params.x, 1.0, d);
+    o_color = vec4(u_color.rgb, u_color.a * spot);
+}
+)";
+
 // Edge smoothing, a pass over a finished rectangle of the picture, drawn over the rectangle
 // from a copy of it (exactly its size, read unfiltered: on the software renderer the cheapest
 // read there is). Where the luminance steps across a pixel, the pass finds the step's

@@ -1,0 +1,57 @@
+// How the studio looks around the pot, read from the screen as a player sees it: the soft
+// shadow the pot casts on the wheel head.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/contact_shadow.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_target.h"
+#include "engine/render/texture.h"
+#include "screen_fixture.h"
+
+namespace screen_test {
+namespace {
+
+struct StudioLooks : ScreenTest {
+    // The whole screen, drawn now.
+    Texture screen() {
+        RenderSystem::get().render_screen();
+        Texture picture(Screen::width(), Screen::height());
+        RenderTarget::set_active(nullptr);
+        picture.read_pixels(0, 0, Screen::width(), Screen::height(), 0, 0);
+        return picture;
+    }
+    static double luminance(const Texture& picture, Vector2 at) {
+        const Color32 p = picture.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+    }
+};
+
+TEST_F(StudioLooks, TheShapedPotShadowsTheWheelHeadBesideItsBaseFadingOutwards) {
+    shape_the_pot();
+    h.step(30);  // the clamp back away from the pot
+    SceneObject& pot = object("Pot");
+    const float base = object("Pot Shadow").get_component<ContactShadow>()->base_radius();
+    ASSERT_GT(base, 0.5f);
+    // On the wheel head in front of the pot, from just past its base outwards.
+    const std::vector<float> out = {1.06f, 1.2f, 1.35f, 1.6f, 2.0f};
+    std::vector<Vector2> points;
+    for (float k : out) points.push_back(screen_of({0, 0.012f, -base * k}));
+    const Texture with_pot = screen();
+    pot.set_active(false);
+    h.step();
+    const Texture without = screen();
+
+    std::vector<double> darker;  // how much darker, as a part of the light without the pot
+    for (Vector2 p : points) darker.push_back(1.0 - luminance(with_pot, p) / luminance(without, p));
+    EXPECT_GE(darker[0], 0.3) << "right beside the base";
+    for (std::size_t i = 1; i < darker.size(); ++i)
+        EXPECT_LE(darker[i], darker[i - 1] + 0.01) << "at " << out[i] << " base radii";
+    EXPECT_LE(darker.back(), 0.02) << "two base radii out";
+}
+
+}  // namespace
+}  // namespace screen_test
