@@ -18,6 +18,7 @@
 #include "engine/paint/paintable.h"
 #include "pot/object_snapshot.h"
 #include "pot/rotate.h"
+#include "scenes/kiln_glow.h"
 #include "scenes/paint_colors.h"
 #include "scenes/pot_materials.h"
 #include "scenes/pot_mesh.h"
@@ -160,9 +161,29 @@ AnimationClip shield_clip(const char* name, float from, float to, float seconds)
 // The baker: a kiln of two halves that close around the pot and open again.
 SceneObject& build_baker() {
     auto& baker = SceneObject::create("Baker");
-    auto brick = standard({0.58f, 0.27f, 0.18f, 1}, 0.1f);
+    const Color brick_color{0.58f, 0.27f, 0.18f, 1};
+    auto brick = standard(brick_color, 0.1f);
     shape(&baker, "ShieldLeft", primitives::cube(), brick, {-kShieldOpenX, 1.8f, 0}, {1.36f, 3.6f, 2.7f});
-    shape(&baker, "ShieldRight", primitives::cube(), brick, {kShieldOpenX, 1.8f, 0}, {1.36f, 3.6f, 2.7f});
+    auto& right = shape(&baker, "ShieldRight", primitives::cube(), brick, {kShieldOpenX, 1.8f, 0},
+                        {1.36f, 3.6f, 2.7f});
+    // The fire inside: through the crack between the halves, facing the camera, and on the
+    // table around the kiln's foot.
+    auto glow = [](float inner) {
+        auto m = std::make_shared<Material>("Effects/SoftGlow");
+        m->set_float("_Inner", inner);
+        return m;
+    };
+    auto crack = glow(0.35f), spill = glow(0.0f);
+    shape(&baker, "Crack", primitives::plane(), crack, {0, 1.8f, -1.37f}, {0.7f, 1, 3.3f}, {90, 0, 0});
+    shape(&baker, "Spill", primitives::plane(), spill, {0, -0.19f, -0.2f}, {7.0f, 1, 6.0f});
+    auto& heat = baker.add_component<KilnGlow>();
+    heat.right_half = right;
+    heat.closed_x = kShieldClosedX;
+    heat.open_x = kShieldOpenX;
+    heat.crack = crack;
+    heat.spill = spill;
+    heat.brick = brick;
+    heat.brick_color = brick_color;
     auto& shield = baker.add_component<AnimationController>();
     shield.add_state("Open", shield_clip("Open", kShieldOpenX, kShieldOpenX, 0));
     shield.add_state("Closing", shield_clip("Closing", kShieldOpenX, kShieldClosedX, 0.8f));

@@ -1,5 +1,5 @@
 // How the studio looks around the pot, read from the screen as a player sees it: the soft
-// shadow the pot casts on the wheel head.
+// shadow the pot casts on the wheel head, and the kiln glowing while it bakes.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "scenes/kiln_glow.h"
 #include "screen_fixture.h"
 
 namespace screen_test {
@@ -51,6 +52,51 @@ TEST_F(StudioLooks, TheShapedPotShadowsTheWheelHeadBesideItsBaseFadingOutwards) 
     for (std::size_t i = 1; i < darker.size(); ++i)
         EXPECT_LE(darker[i], darker[i - 1] + 0.01) << "at " << out[i] << " base radii";
     EXPECT_LE(darker.back(), 0.02) << "two base radii out";
+}
+
+TEST_F(StudioLooks, TheShutKilnGlowsOrangeAndLightsTheTableTillItOpens) {
+    shape_the_pot();
+    tap("NextBtn");  // painting
+    tap("NextBtn");  // baking
+    ASSERT_EQ(view().localStage, ModelViewStage::Baking);
+    h.step_seconds(1.2);  // the kiln shut, the camera pulled back
+    auto& heat = *object("Baker").get_component<scenes::KilnGlow>();
+
+    // The fire breathes: never out, never still.
+    float low = 2, high = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        h.step();
+        low = std::min(low, heat.intensity());
+        high = std::max(high, heat.intensity());
+    }
+    EXPECT_GT(low, 0.7f);
+    EXPECT_LT(high, 1.05f);
+    EXPECT_GT(high - low, 0.08f);
+
+    // How much the spill lights the table in front of the kiln's foot, in levels.
+    const Vector2 crack = screen_of({0, 1.2f, -1.4f});
+    const Vector2 table = screen_of({0.3f, -0.2f, -1.9f});
+    auto spill_light = [&] {
+        const Texture lit = screen();
+        SceneObject& spill = object("Baker").transform().find("Spill")->scene_object();
+        spill.set_active(false);
+        const Texture unlit = screen();
+        spill.set_active(true);
+        return luminance(lit, table) - luminance(unlit, table);
+    };
+    const Texture shut = screen();
+    const Color32 seen = shut.get_pixel(static_cast<int>(crack.x), static_cast<int>(crack.y));
+    const Vector2 brick = screen_of({0.6f, 1.2f, -1.4f});
+    EXPECT_GT(luminance(shut, crack), luminance(shut, brick) + 40) << "the crack glows";
+    EXPECT_GE(seen.r, 240);
+    EXPECT_GT(seen.r, seen.b + 60) << "orange";
+    EXPECT_GT(spill_light(), 15.0);
+
+    // Open again, the glow is gone.
+    while (view().localStage == ModelViewStage::Baking) h.step();
+    h.step_seconds(2.0);  // a second till the kiln opens, most of one to open
+    EXPECT_LT(heat.intensity(), 0.01f);
+    EXPECT_LT(spill_light(), 1.0);
 }
 
 }  // namespace
