@@ -158,7 +158,18 @@ void build_hud(Ui& ui, const Camera& camera) {
           kInk);
 }
 
-void build_mask(Ui& ui) {
+// The reward card, laid out below the finished pot's picture: its top just under where the
+// camera shows the front of the pot's base (the pot stands on y = 0 and is at most as wide as
+// the wheel's head), so it never covers the pot however tall it was shaped.
+Vector2 reward_card_centre(const SceneObject& canvas, const Camera& camera, float height) {
+    const float scale = canvas.get_component<Canvas>()->scale_factor();
+    const Vector3 base = camera.world_to_screen_point({0.0f, 0.0f, -1.5f});
+    const float base_y = (base.y - static_cast<float>(Screen::height()) * 0.5f) / scale;
+    constexpr float kGap = 16.0f;
+    return {0.0f, base_y - kGap - height * 0.5f};
+}
+
+void build_mask(Ui& ui, const Camera& camera) {
     auto& mask_canvas = canvas("MaskCanvas", 10);
     ui.mask_bg = &cover(mask_canvas, "MaskBG");
     image(*ui.mask_bg, {0.12f, 0.09f, 0.07f, 0.3f});
@@ -169,13 +180,15 @@ void build_mask(Ui& ui) {
 
     ui.start_button = &button(*ui.mask_bg, "StartBtn", {0, -330}, {380, 140}, kClay, "START", 60).scene_object();
 
-    ui.reward_panel = &rect(*ui.mask_bg, "RewardPanel", {0, -400}, {560, 330});
-    image(*ui.reward_panel, kCream, art::rounded_rect(560, 330, 50));
-    label(*ui.reward_panel, "ScoreLabel", {0, 110}, {400, 60}, "SCORE", 40, kInk);
-    ui.score = &label(*ui.reward_panel, "Score", {0, 30}, {400, 110}, "0", 96, kClay);
-    ui.reload = &button(*ui.reward_panel, "ReloadBtn", {-125, -100}, {230, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT", 36);
+    constexpr float kCardHeight = 290.0f;
+    ui.reward_panel = &rect(*ui.mask_bg, "RewardPanel", reward_card_centre(mask_canvas, camera, kCardHeight),
+                            {560, kCardHeight});
+    image(*ui.reward_panel, kCream, art::rounded_rect(560, kCardHeight, 50));
+    label(*ui.reward_panel, "ScoreLabel", {0, 100}, {400, 50}, "SCORE", 36, kInk);
+    ui.score = &label(*ui.reward_panel, "Score", {0, 28}, {400, 100}, "0", 88, kClay);
+    ui.reload = &button(*ui.reward_panel, "ReloadBtn", {-125, -85}, {230, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT", 36);
     ui.save_picture =
-        &button(*ui.reward_panel, "SavePictureBtn", {125, -100}, {230, 90}, {0.45f, 0.50f, 0.58f, 1}, "SAVE", 36);
+        &button(*ui.reward_panel, "SavePictureBtn", {125, -85}, {230, 90}, {0.45f, 0.50f, 0.58f, 1}, "SAVE", 36);
     ui.reward_panel->set_active(false);
 }
 
@@ -192,7 +205,7 @@ void build_banner(Ui& ui) {
 Ui build_ui(const Camera& camera) {
     Ui ui;
     build_hud(ui, camera);
-    build_mask(ui);
+    build_mask(ui, camera);
     build_banner(ui);
     return ui;
 }

@@ -201,11 +201,17 @@ SceneObject& build_baker() {
 // fainter the higher they hover.
 void build_shadows(World& world, std::initializer_list<SceneObject*> tool_heads) {
     constexpr float kWheelHead = 0.012f;  // just over the wheel's top
+    constexpr float kTableTop = -0.2f;
     ContactShadow& pot = ContactShadow::create(world.pot->scene_object(), kWheelHead);
     pot.darkness = 0.6f;
     pot.spread = 1.7f;
     pot.fade_height = 0.5f;
     world.attachments.push_back(pot.scene_object());  // it goes into hiding with the wheel
+    // And on the table, where the wheel hides it until the wheel goes into the kiln's hiding
+    // (it rings the wheel's foot meanwhile): the fired pot stands over the table.
+    ContactShadow& on_table = ContactShadow::create(world.pot->scene_object(), kTableTop + 0.005f);
+    on_table.darkness = 0.6f;
+    on_table.spread = 1.7f;
     for (SceneObject* head : tool_heads) {
         ContactShadow& tool = ContactShadow::create(*head, kWheelHead);
         tool.darkness = 0.4f;

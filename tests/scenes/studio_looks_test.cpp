@@ -1,12 +1,17 @@
 // How the studio looks around the pot, read from the screen as a player sees it: the soft
-// shadow the pot casts on the wheel head, and the kiln glowing while it bakes.
+// shadow the pot casts on the wheel head, the kiln glowing while it bakes, and the reward
+// card beside the finished pot, not over it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/render/contact_shadow.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -97,6 +102,37 @@ TEST_F(StudioLooks, TheShutKilnGlowsOrangeAndLightsTheTableTillItOpens) {
     h.step_seconds(2.0);  // a second till the kiln opens, most of one to open
     EXPECT_LT(heat.intensity(), 0.01f);
     EXPECT_LT(spill_light(), 1.0);
+}
+
+// The pot's picture on screen, from its bounds: the lowest and highest rows it may reach.
+std::pair<float, float> pot_rows(const Camera& camera, const MeshRenderer& pot) {
+    const Bounds b = pot.bounds();
+    float low = 1e9f, high = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p = b.center + Vector3((corner & 1) ? b.extents.x : -b.extents.x,
+                                             (corner & 2) ? b.extents.y : -b.extents.y,
+                                             (corner & 4) ? b.extents.z : -b.extents.z);
+        const float y = camera.world_to_screen_point(p).y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    return {low, high};
+}
+
+TEST_F(StudioLooks, TheRewardCardLiesBelowTheFinishedPot) {
+    shape_the_pot();
+    tap("NextBtn");
+    tap("NextBtn");
+    while (view().localStage != ModelViewStage::Reward) h.step();
+    h.step();
+    Vector3 corners[4];
+    object("RewardPanel").get_component<UiRect>()->world_corners(corners);
+    const float card_top = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const float card_bottom = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const auto [pot_bottom, pot_top] = pot_rows(*view()._Camera, *object("Pot").get_component<MeshRenderer>());
+    EXPECT_LT(card_top, pot_bottom) << "the card's top under the pot's lowest point";
+    EXPECT_GT(card_bottom, 0.0f) << "and the card whole on the screen";
+    EXPECT_LT(pot_top, Screen::height());
 }
 
 }  // namespace
