@@ -7,6 +7,10 @@
 // directional light, the ambient light and a highlight shaped by metalness and smoothness,
 // its uniform-only terms worked out once a draw on the CPU; metals (built with METAL) also
 // mirror a simple room, dark below and lit above.
+//
+// In this file: kMeshVertex (every mesh program's), kLitFragment, kUnlitFragment,
+// kGlazedFragment, kSoftSpotFragment, then the edge smoothing pass's kPictureVertex and
+// kSmoothEdgesFragment.
 
 namespace engine::gles {
 
@@ -164,8 +168,8 @@ void main() {
 )";
 
 // Edge smoothing, a pass over a finished rectangle of the picture, drawn over the rectangle
-// from a copy of it (exactly its size, read unfiltered: on the software renderer the cheapest
-// read there is). Where the luminance steps across a pixel, the pass finds the step's
+// from a copy of it and a few pixels around (read unfiltered: on the software renderer the
+// cheapest read there is). Where the luminance steps across a pixel, the pass finds the step's
 // direction, walks a few pixels along it each way to where the step ends, and mixes the pixel
 // with its neighbour across the step by as much as a straight edge through the step's ends
 // would cover it; a lone pixel blends with its neighbourhood. Pixels without a step are
@@ -181,14 +185,13 @@ void main() {
 inline constexpr const char* kSmoothEdgesFragment = R"(
 precision highp float;
 uniform sampler2D u_picture;
-uniform vec2 u_origin;  // the rectangle's lower left corner on the target, in pixels
-uniform vec2 u_texel;   // one pixel of the copy in uv
+uniform vec2 u_texel;  // one pixel of the copy in uv
 out vec4 o_color;
 const int kReach = 4;   // pixels walked along a step each way
 float luma(vec4 c) { return dot(c.rgb, vec3(0.299, 0.587, 0.114)); }
 float luma_at(vec2 uv) { return luma(texture(u_picture, uv)); }
 void main() {
-    vec2 uv = (gl_FragCoord.xy - u_origin) * u_texel;
+    vec2 uv = gl_FragCoord.xy * u_texel;
     vec4 centre = texture(u_picture, uv);
     vec4 north = textureOffset(u_picture, uv, ivec2(0, 1));
     vec4 south = textureOffset(u_picture, uv, ivec2(0, -1));
