@@ -21,9 +21,6 @@ constexpr int kFinger = 1;
 constexpr int kMaxSweeps = 80;
 constexpr float kClampX = 0.5f;       // aimed inside the clay: the rig holds it at x = 1
 constexpr float kSweepLow = 0.1f, kSweepHigh = 2.9f;  // the heights a sweep runs between
-// Where the brush waits while a button is tapped: beside and above the pot, far enough that
-// the two frames it follows the finger towards the button keep its ray off the clay.
-constexpr float kWaitX = 2.6f, kWaitY = 3.5f;
 
 SceneObject& object(const char* name) {
     SceneObject* found = SceneObject::find(name);
@@ -74,13 +71,27 @@ void Autoplay::run(Script script) {
     while (runner.advance()) hooks_.step();
 }
 
+void Autoplay::follow_the_stages() {
+    if (followed_) return;
+    GameViews::ModelView* current = view();
+    followed_ = *current;
+    // A fresh view is on the lock screen the scene starts as, which no event announces.
+    entered(current->localStage);
+    current->OnStageChanged.add([this](ModelViewStage stage) { entered(stage); });
+}
+
+void Autoplay::entered(ModelViewStage stage) {
+    stage_ = stage;
+    hooks_.print(fmt::format("Stage: {}", stage_name(stage)));
+}
+
 Script Autoplay::frame() {
     co_await next_frame();
-    const ModelViewStage stage = view()->localStage;
-    if (stage != seen_stage_) {
-        seen_stage_ = stage;
-        hooks_.print(fmt::format("Stage: {}", stage_name(stage)));
-    }
+    follow_the_stages();
+}
+
+Script Autoplay::stage(ModelViewStage stage, double seconds, const char* what) {
+    co_await wait_for([this, stage] { return stage_ == stage; }, seconds, what);
 }
 
 Script Autoplay::frames(int count) {
@@ -112,32 +123,24 @@ Script Autoplay::tap(const char* name) {
     co_await touch(point, TouchPhase::Ended);
 }
 
-void Autoplay::point_at(Vector3 world) {
-    engine::Input::inject_mouse_move(screen_of(world));
-}
-
 Script Autoplay::pot() {
     co_await take_the_clamp();
     co_await shape();
     co_await tap("NextBtn");
-    co_await wait_for([] { return view()->localStage == ModelViewStage::Painting; }, 2, "painting");
+    co_await stage(ModelViewStage::Painting, 2, "painting");
     for (std::size_t i = 0; i < std::size(kBandColours); ++i) co_await paint_band(kBandColours[i], kBandHeights[i]);
-    const float brush_z = view()->_ToolsControl->_Brush->transform().position().z;
-    point_at({kWaitX, kWaitY, brush_z});
-    co_await seconds(0.5);
     co_await tap("NextBtn");
-    co_await wait_for([] { return view()->localStage == ModelViewStage::Baking; }, 2, "baking");
-    co_await wait_for([] { return view()->localStage == ModelViewStage::Reward; }, 15, "the reward");
+    co_await stage(ModelViewStage::Baking, 2, "baking");
+    co_await stage(ModelViewStage::Reward, 15, "the reward");
     co_await frames(2);  // let the reward screen lay itself out
 }
 
 Script Autoplay::take_the_clamp() {
     // START, then the first touch lifts the start mask and hands over the clamp.
-    seen_stage_.reset();
     co_await frame();
     co_await wait_for([] { return shown("StartBtn"); }, 5, "the lock screen");
     co_await tap("StartBtn");
-    co_await wait_for([] { return view()->localStage == ModelViewStage::Shaping; }, 2, "shaping");
+    co_await stage(ModelViewStage::Shaping, 2, "shaping");
     co_await tap("StartMask");
     co_await touch(screen_of({kClampX, kSweepLow, 0}), TouchPhase::Began);
 }
@@ -163,18 +166,12 @@ Script Autoplay::shape() {
 
 Script Autoplay::paint_band(const char* colour, float height) {
     const float z = view()->_ToolsControl->_Brush->transform().position().z;
-    // The brush waits beside the pot while the colour is tapped, so the tap paints nothing.
-    point_at({kWaitX, kWaitY, z});
-    co_await seconds(0.6);
+    // A tap on the palette is the palette's: the brush neither follows it nor paints.
     const std::string button = fmt::format("{}Btn", colour);
     co_await tap(button.c_str());
-    point_at({kWaitX, kWaitY, z});
-    co_await seconds(0.6);
-    point_at({kWaitX, height, z});
-    co_await seconds(0.6);
-    point_at({0.0f, height, z});
-    co_await seconds(0.7);
-    // Held against the spinning pot for one turn (50 degrees a second) and a little more.
+    co_await seconds(0.3);
+    // The brush lands where the finger does, held against the spinning pot for one turn (50
+    // degrees a second) and a little more.
     const Vector2 at = screen_of({0.0f, height, z});
     co_await touch(at, TouchPhase::Began);
     co_await seconds(360.0 / 50.0 + 0.3);
@@ -185,8 +182,7 @@ Script Autoplay::paint_band(const char* colour, float height) {
 Script Autoplay::next_pot() {
     co_await tap("ReloadBtn");
     co_await frames(2);
-    seen_stage_.reset();
-    co_await wait_for([] { return shown("StartBtn") && view()->localStage == ModelViewStage::LockScreen; }, 5,
+    co_await wait_for([this] { return shown("StartBtn") && stage_ == ModelViewStage::LockScreen; }, 5,
                       "the new lock screen");
 }
 

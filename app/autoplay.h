@@ -1,11 +1,11 @@
 #pragma once
 
 // Autoplay: a scripted player for the pottery screen. It plays one pot as a player would,
-// through touches and the mouse pointer on the real screen: START, the tap that hands over
-// the clamp, slow sweeps of the clamp up and down the clay until NEXT shows, a band in each
-// of a few colours (the brush moved into place with the pointer, then held against the
-// spinning pot for one turn), NEXT to bake, and the wait for the reward. It prints every
-// stage it sees.
+// through touches on the real screen (the mouse pointer following the finger, as on a
+// phone): START, the tap that hands over the clamp, slow sweeps of the clamp up and down the
+// clay until NEXT shows, a band in each of a few colours (a tap on the colour, then the brush
+// held against the spinning pot for one turn where the finger lands), NEXT to bake, and the
+// wait for the reward. It prints every stage it sees.
 
 #include <functional>
 #include <optional>
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/script.h"
+#include "engine/core/ref.h"
 #include "engine/input/input.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -64,7 +65,6 @@ private:
 
     Script tap(const char* object);
     Script touch(engine::Vector2 point, engine::TouchPhase phase);
-    void point_at(engine::Vector3 world);  // the mouse pointer alone: tools follow, nothing paints
 
     Script shape();
     Script paint_band(const char* colour, float height);
@@ -73,8 +73,14 @@ private:
     static bool shown(const char* object);
     static engine::Vector2 screen_of(engine::Vector3 world);
 
+    // Follows the stage view's stage changes (a reload brings a new view), printing each.
+    void follow_the_stages();
+    void entered(GameViews::ModelViewStage stage);
+    Script stage(GameViews::ModelViewStage stage, double seconds, const char* what);
+
     Hooks hooks_;
-    std::optional<GameViews::ModelViewStage> seen_stage_;
+    engine::Ref<GameViews::ModelView> followed_;
+    GameViews::ModelViewStage stage_ = GameViews::ModelViewStage::LockScreen;
 };
 
 const char* stage_name(GameViews::ModelViewStage stage);

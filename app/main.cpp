@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/data_folder.h"
+#include "app/gallery_commands.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "engine/core/application.h"
@@ -74,12 +75,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pottery: %s (--data DIR chooses another)\n", problem->c_str());
         return 1;
     }
+    if (options.gallery) return app::list_gallery(say);
+    if (options.export_entry)
+        return app::export_kept_pot(*options.export_entry, *options.export_format, *options.export_out, say);
     app::SessionOptions session_options;
     session_options.window = options.window || (!options.autoplay && display_present());
     session_options.scripted = options.autoplay || !session_options.window;
     session_options.pots = options.pots;
     session_options.speed = options.speed;
     session_options.draw_every_frame = options.draw_every_frame;
+    session_options.record_audio = options.record_audio;
     session_options.print = say;
     // The scripted player's lines and the game's log in one stream, in the order they happen.
     std::optional<LogToStdout> log;

@@ -18,6 +18,11 @@ struct Options {
     int pots = 1;           // autoplay: pots to make, with a reload between them
     bool pots_given = false;  // --pots was on the command line
     std::optional<std::string> data;  // the data folder for pictures and files
+    bool gallery = false;              // list the kept pots and end
+    std::optional<std::string> export_entry;   // export this kept pot and end
+    std::optional<std::string> export_format;  // "glb" or "stl"
+    std::optional<std::string> export_out;     // the file to write
+    std::optional<std::string> record_audio;  // a WAV file for what the loopback device plays
 };
 
 // A command line the game cannot run; the message says why.

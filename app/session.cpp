@@ -12,8 +12,11 @@
 #include <fmt/ranges.h>
 
 #include "app/autoplay.h"
+#include "app/gallery_commands.h"
 #include "app/screen_capture.h"
 #include "app/script.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_recording.h"
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/core/errors.h"
@@ -26,6 +29,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gles/gles_device.h"
 #include "engine/render/render_system.h"
+#include "gallery/gallery_keeper.h"
 #include "pot/object_snapshot.h"
 #include "scenes/pottery_scene.h"
 
@@ -43,6 +47,7 @@ struct Session::State {
     engine::ManualClock clock;  // the scripted player's; a player in a window has real time
     engine::Window* window = nullptr;
     std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::AudioRecording> recording;
     std::optional<Autoplay> player;
     ScriptRunner script;
     engine::SystemClock wall;  // times the scripted play
@@ -51,6 +56,7 @@ struct Session::State {
 
     Script pots();
     bool take_pictures(int pot);
+    void export_the_kept_pot();
     void poll_window(bool& closed);
 };
 
@@ -59,9 +65,20 @@ Session::Session(const SessionOptions& options) : state_(std::make_unique<State>
     s.options = options;
     std::unique_ptr<engine::Window> window;
     if (options.window) window = engine::Window::open();
+    if (options.record_audio || !options.window) engine::AudioDevice::configure(engine::AudioOutput::Loopback);
+    if (options.record_audio) {
+        // The stages say where they begin in the recording, to find them in it.
+        s.options.print = [print = options.print, &s](std::string_view line) {
+            if (line.starts_with("Stage: ") && s.recording)
+                print(fmt::format("{} (at {:.2f} s of the recording)", line, s.recording->seconds()));
+            else
+                print(line);
+        };
+    }
     engine::RuntimeOptions runtime_options;
     if (options.scripted) runtime_options.clock = &s.clock;
     s.runtime = std::make_unique<engine::Runtime>(runtime_options);
+    if (options.record_audio) s.recording = std::make_unique<engine::AudioRecording>(*options.record_audio);
     if (window) {
         s.window = window.get();
         const int width = window->width(), height = window->height();
@@ -73,7 +90,7 @@ Session::Session(const SessionOptions& options) : state_(std::make_unique<State>
     }
     s.runtime->load_scene_now(scenes::register_pottery_scene());
     if (options.scripted) {
-        s.player.emplace(Autoplay::Hooks{nullptr, options.print});
+        s.player.emplace(Autoplay::Hooks{nullptr, s.options.print});
         s.script.start(s.pots());
     } else {
         options.print("Make a pot: tap START. Close the window to quit.");
@@ -147,10 +164,26 @@ Script Session::State::pots() {
         options.print(fmt::format("Pot {}", pot));
         co_await player->pot();
         if (!take_pictures(pot)) without_pictures.push_back(pot);
+        export_the_kept_pot();
         const engine::MemoryUse memory = engine::memory_use();
         options.print(fmt::format("Pot {} done: {:.0f} s of play in {:.1f} s; resident {:.1f} MB, peak {:.1f} MB", pot,
                                   engine::Time::now(), wall.now(), memory.resident_mb, memory.peak_mb));
     }
+    if (recording) {
+        // Two seconds and a half more, for the chime to ring out.
+        for (int i = 0; i < 150; ++i) co_await next_frame();
+        options.print(fmt::format("Recorded {:.1f} s of sound: {}", recording->seconds(), recording->path()));
+    }
+}
+
+// The keeper kept the fired pot in the gallery (or logged why not); it goes out in both
+// formats too, so that a run leaves something to look at and to print.
+void Session::State::export_the_kept_pot() {
+    auto* keeper_object = engine::SceneObject::find("GalleryKeeper");
+    auto* keeper = keeper_object ? keeper_object->get_component<Gallery::GalleryKeeper>() : nullptr;
+    if (keeper == nullptr || !keeper->lastEntry) return;
+    options.print(fmt::format("Kept in the gallery: {}", keeper->lastEntry->c_str()));
+    export_into_the_data_folder(*keeper->lastEntry, options.print);
 }
 
 // Writes the two pictures of the finished pot and prints their paths. A picture that cannot be

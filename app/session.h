@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -16,6 +18,9 @@ struct SessionOptions {
     int pots = 1;           // pots the scripted player makes, with a reload between them
     int speed = 1;          // scripted in a window: frames of play per frame shown
     bool draw_every_frame = false;  // headless: draw every frame, not only those pictures are taken of
+    // A WAV file for the sound, played on the loopback device; headless play always uses that
+    // device (nobody listens in real time), a window the sound card where there is one.
+    std::optional<std::string> record_audio;
     // Where the lines a player reads go: the stages, the log, the pictures' paths.
     std::function<void(std::string_view)> print;
 };

@@ -1,29 +1,48 @@
 // One headless frame of the Pottery scene while a finger sweeps the clamp against the
 // spinning clay: input, physics with the pot's contacts and deformation steps, tweens, the
-// UI, and (in BM_AutoplayFrame) the portrait 720 × 1280 picture drawn by the GL ES device.
+// UI, the studio's sound rendered on the loopback device, and (in BM_AutoplayFrame) the
+// portrait 720 × 1280 picture drawn by the GL ES device. BM_AutoplayFrameNoRenderSoundOff is
+// the frame without the picture with the sound turned off, so that the sound's share of a
+// frame is the difference from BM_AutoplayFrameNoRender.
+// BM_FloorTexturedQuad is the renderer's floor beside it: one full-screen textured lit quad
+// at the same size, so that the frame reads as a ratio that holds from machine to machine.
 // Run on two cores as `LP_NUM_THREADS=2 taskset -c 0,1 build/default/bench/bench_play`.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
+
 #include "app/autoplay.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "pot/pottery_prototype.h"
 #include "scenes/pottery_scene.h"
+#include "sound/studio_sound.h"
 
 namespace {
 
 using namespace engine;
 
-void autoplay_frames(benchmark::State& state, bool render) {
+void autoplay_frames(benchmark::State& state, bool render, bool sound = true) {
     Log::set_echo(false);
+    AudioDevice::configure(AudioOutput::Loopback);  // as headless play has it, whatever the machine
     ManualClock clock;
     Runtime runtime({&clock});
     RenderSystem::get().render_every_frame = render;
     runtime.load_scene_now(scenes::register_pottery_scene());
+    GameSound::StudioSound::Instance().SetSoundOn(sound);  // whatever the data folder says
     app::Autoplay player({[&] {
                               clock.advance(1.0 / 60.0);
                               runtime.frame();
@@ -50,12 +69,93 @@ void autoplay_frames(benchmark::State& state, bool render) {
     RenderSystem::get().render_every_frame = true;
 }
 
+// The sound's own part of such a frame, alone: the studio following the clamp on the clay and
+// the spinning wheel, and the loopback device mixing a frame of it.
+void BM_StudioSoundFrame(benchmark::State& state) {
+    const bool sound = state.range(0) != 0;
+    Log::set_echo(false);
+    AudioDevice::configure(AudioOutput::Loopback);
+    ManualClock clock;
+    Runtime runtime({&clock});
+    RenderSystem::get().render_every_frame = false;
+    runtime.load_scene_now(scenes::register_pottery_scene());
+    auto& studio = GameSound::StudioSound::Instance();
+    studio.SetSoundOn(true);
+    app::Autoplay player({[&] {
+                              clock.advance(1.0 / 60.0);
+                              runtime.frame();
+                          },
+                          [](std::string_view) {}});
+    player.run(player.take_the_clamp());
+    for (int i = 0; i < 60; ++i) player.run(player.sweep_step(1, i));  // the clamp on the clay
+    studio.SetSoundOn(sound);
+    for (int i = 0; i < 60; ++i) player.run(player.sweep_step(1, 60 + i));  // faded out, when off
+    for (auto _ : state) {
+        studio.Update(1.0f / 60.0f);
+        AudioDevice::get().advance(1.0 / 60.0);
+    }
+}
+
 void BM_AutoplayFrame(benchmark::State& state) { autoplay_frames(state, true); }
 void BM_AutoplayFrameNoRender(benchmark::State& state) { autoplay_frames(state, false); }
+void BM_AutoplayFrameNoRenderSoundOff(benchmark::State& state) { autoplay_frames(state, false, false); }
 
 // Wall time: the picture is drawn by the renderer's threads, not this one.
 BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_AutoplayFrameNoRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_AutoplayFrameNoRenderSoundOff)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StudioSoundFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// A quad a little larger than the view at `distance` in front of a camera at the origin,
+// facing it, with the texture's full square.
+std::shared_ptr<Mesh> screen_quad(float distance, float aspect) {
+    const float half_height = distance * std::tan(30.0f * 3.14159265f / 180.0f) * 1.05f;
+    const float half_width = half_height * aspect;
+    auto quad = std::make_shared<Mesh>();
+    quad->set_vertices({{-half_width, -half_height, distance},
+                        {-half_width, half_height, distance},
+                        {half_width, half_height, distance},
+                        {half_width, -half_height, distance}});
+    quad->set_normals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    quad->set_uv({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    quad->set_triangles({0, 1, 2, 0, 2, 3});
+    quad->recalculate_bounds();
+    return quad;
+}
+
+// The floor: the least a frame of the game asks of the renderer, one lit textured pixel
+// over the whole portrait screen, cleared, drawn and finished.
+void BM_FloorTexturedQuad(benchmark::State& state) {
+    Log::set_echo(false);
+    ManualClock clock;
+    Runtime runtime({&clock});
+    RenderSystem& renderer = RenderSystem::get();
+    Screen::set_size(720, 1280);
+
+    auto checks = std::make_shared<Texture>(512, 512);
+    for (int y = 0; y < checks->height(); ++y)
+        for (int x = 0; x < checks->width(); ++x)
+            checks->set_pixel(x, y, ((x / 32 + y / 32) % 2 == 0) ? Color32{214, 170, 130, 255}
+                                                                : Color32{160, 110, 80, 255});
+    auto material = std::make_shared<Material>("Standard");
+    material->set_texture("_MainTex", checks);
+    SceneObject& quad = SceneObject::create("Quad");
+    quad.add_component<MeshFilter>().set_shared_mesh(screen_quad(5.0f, 720.0f / 1280.0f));
+    quad.add_component<MeshRenderer>().set_shared_material(material);
+    SceneObject::create("Light").add_component<Light>().transform().set_rotation(Quaternion::euler(30, -20, 0));
+    SceneObject::create("Camera").add_component<Camera>();
+
+    auto frame = [&] {
+        clock.advance(1.0 / 60.0);
+        runtime.frame();
+        renderer.device().finish();
+    };
+    frame();  // uploads the quad and the texture, and compiles what the driver compiles late
+    for (auto _ : state) frame();
+    state.SetLabel(renderer.device().description());
+}
+
+BENCHMARK(BM_FloorTexturedQuad)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

@@ -151,7 +151,10 @@ void ModelView::ChangeStage(ModelViewStage stage) {
             show(_ModelUpperCanvas, true);
             _Score->set_text("200");
             break;
+        default:
+            return;
     }
+    OnStageChanged.invoke(stage);
 }
 
 void ModelView::OnBakingEnd() {

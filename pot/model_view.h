@@ -4,13 +4,15 @@
 // buttons, follows the shaping progress on the typed bus, and moves the play through its
 // stages — lock screen, shaping, painting, baking in two phases, reward. Each stage entry
 // shows and hides parts of the screen, picks the rig's tool, switches touch gestures, and in
-// the baking stages moves the camera.
+// the baking stages moves the camera. Every stage entry is told to `OnStageChanged`, so the
+// rest of the game follows the play without reading `localStage` every frame.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -48,6 +50,10 @@ public:
     static constexpr float BakingTime = 7.0f;  // the first baking phase, seconds
     float timeCounter = 0.0f;
     ModelViewStage localStage = ModelViewStage::LockScreen;
+    // Told the stage just entered, once its entry actions are done (so a listener sees the
+    // stage's screen); a value outside the stages is not told. The lock screen the scene
+    // starts as is no entry.
+    engine::Event<ModelViewStage> OnStageChanged;
 
 protected:
     void on_first_frame() override;

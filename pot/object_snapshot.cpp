@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "engine/core/application.h"
@@ -49,7 +48,7 @@ void ObjectSnapshot::CreateCameraIfNotExists() {
     camera.field_of_view = 80;
 }
 
-std::shared_ptr<Texture> ObjectSnapshot::TakeSnapshot(Vector2 size) {
+std::shared_ptr<Texture> ObjectSnapshot::RenderSnapshot(Vector2 size) {
     CreateCameraIfNotExists();
     const int w = static_cast<int>(size.x);
     const int h = static_cast<int>(size.y);
@@ -62,7 +61,16 @@ std::shared_ptr<Texture> ObjectSnapshot::TakeSnapshot(Vector2 size) {
     texture->read_pixels(0, 0, w, h, 0, 0);
     localCamera->target_texture = nullptr;
     RenderTarget::set_active(nullptr);
+    target.reset();
+    // At once, so the camera does not go on to render this frame's screen.
+    destroy_immediate(*localGO);
+    return texture;
+}
 
+std::shared_ptr<Texture> ObjectSnapshot::TakeSnapshot(Vector2 size) {
+    std::shared_ptr<Texture> texture = RenderSnapshot(size);
+    const int w = texture->width();
+    const int h = texture->height();
     std::vector<std::uint8_t> png = texture->encode_to_png();
     std::string path = fmt::format("{}/Screenshots/screen_{}x{}_{}.png", Application::data_path(), w,
                                    h, WallClock::stamp(WallClock::now()));
@@ -70,22 +78,13 @@ std::shared_ptr<Texture> ObjectSnapshot::TakeSnapshot(Vector2 size) {
     // be made shows in the write's reason.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    std::optional<std::string> failure;
     try {
         replace_file_atomically(path, png);
     } catch (const IoError& error) {
-        failure = reason_of(error, path);
+        throw InvalidOperationError("The snapshot could not be written to " + path + ": " + reason_of(error, path));
     }
-    if (!failure) {
-        lastPath = path;
-        Log::info("Took screenshot to: {}", path);
-    }
-
-    target.reset();
-    // At once, so the camera does not go on to render this frame's screen (nor, after a
-    // failed write, every frame after).
-    destroy_immediate(*localGO);
-    if (failure) throw InvalidOperationError("The snapshot could not be written to " + path + ": " + *failure);
+    lastPath = path;
+    Log::info("Took screenshot to: {}", path);
     return texture;
 }
 

@@ -28,6 +28,9 @@ public:
     // earlier picture of that name as it was and raises InvalidOperationError "The snapshot
     // could not be written to <path>: <reason>".
     std::shared_ptr<engine::Texture> TakeSnapshot(engine::Vector2 size);
+    // The same picture, rendered and returned without being written anywhere (a kept pot's
+    // picture goes into its gallery entry instead).
+    std::shared_ptr<engine::Texture> RenderSnapshot(engine::Vector2 size);
 
 private:
     void CreateCameraIfNotExists();

@@ -23,6 +23,15 @@ namespace {
 
 constexpr float kPi = 3.1415927f;  // single precision, as the fall-off is defined
 
+// A texture of its own: a plain copy would share the device's copy of the original.
+std::shared_ptr<engine::Texture> copy_of(const engine::Texture& texture) {
+    auto copy = std::make_shared<engine::Texture>(texture.width(), texture.height(), texture.has_mipmaps());
+    copy->filter = texture.filter;
+    copy->wrap = texture.wrap;
+    copy->set_pixels(texture.pixels());
+    return copy;
+}
+
 ToolsItem* tool_of(engine::Collider& other) {
     return other.scene_object().get_component<ToolsItem>();
 }
@@ -99,6 +108,69 @@ void PotteryPrototype::Bake() {
     _BakeMaterials[0]->set_texture("_MainTex", painted);
     if (materials.size() < 2) materials.resize(2);  // the scene gives two slots; do not write past one
     materials[1] = _BakeMaterials[0];
+    meshRenderer->set_materials(std::move(materials));
+}
+
+// --- the state a kept pot is made of ---
+
+PotState PotteryPrototype::ReadState() const {
+    PotState state;
+    const engine::Mesh& mesh = *meshFilter->mesh();
+    state.vertices = mesh.vertices();
+    state.uv = mesh.uv();
+    state.triangles = mesh.triangles(0);
+    for (int sub = 1; sub < mesh.sub_mesh_count(); ++sub) {
+        const auto& more = mesh.triangles(sub);
+        state.triangles.insert(state.triangles.end(), more.begin(), more.end());
+    }
+    state.yScale = transform().local_scale().y;
+    const std::shared_ptr<engine::Material> own = meshRenderer->shared_material();
+    if (own) {
+        if (auto painted = own->get_texture("_MainTex")) state.paint = copy_of(*painted);
+        state.metallic = own->get_float("_Metallic");
+        state.glossiness = own->get_float("_Glossiness");
+        state.glossMapScale = own->get_float("_GlossMapScale");
+    }
+    const auto& materials = meshRenderer->shared_materials();
+    if (materials.size() > 1 && materials[1]) {
+        state.fired = true;
+        state.glaze = materials[1]->color();
+    }
+    return state;
+}
+
+void PotteryPrototype::RestoreState(const PotState& state) {
+    const std::shared_ptr<engine::Mesh>& mesh = meshFilter->mesh();
+    mesh->set_triangles({});
+    mesh->set_vertices(state.vertices);
+    mesh->set_uv(state.uv);
+    mesh->set_triangles(state.triangles);
+    mesh->recalculate_bounds();
+    mesh->recalculate_normals();
+    meshFilter->set_mesh(mesh);
+    RebuildCollider();
+    Vector3 scale = transform().local_scale();
+    transform().set_local_scale({scale.x, state.yScale, scale.z});
+
+    std::shared_ptr<engine::Material> own = meshRenderer->material();
+    // Into the texture the brush paints on, so the pot can still be painted afterwards.
+    const std::shared_ptr<engine::Texture> current = own->get_texture("_MainTex");
+    if (state.paint && current && current->width() == state.paint->width() &&
+        current->height() == state.paint->height())
+        current->set_pixels(state.paint->pixels());
+    else if (state.paint)
+        own->set_texture("_MainTex", copy_of(*state.paint));
+    own->set_float("_Metallic", state.metallic);
+    own->set_float("_Glossiness", state.glossiness);
+    own->set_float("_GlossMapScale", state.glossMapScale);
+    std::vector<std::shared_ptr<engine::Material>> materials = meshRenderer->materials();
+    if (materials.size() < 2) materials.resize(2);
+    materials[1] = nullptr;
+    if (state.fired && !_BakeMaterials.empty() && _BakeMaterials[0]) {
+        _BakeMaterials[0]->set_color(state.glaze);
+        _BakeMaterials[0]->set_texture("_MainTex", own->get_texture("_MainTex"));
+        materials[1] = _BakeMaterials[0];
+    }
     meshRenderer->set_materials(std::move(materials));
 }
 
@@ -187,7 +259,7 @@ void PotteryPrototype::UpdateControlTransform(Vector3 position, Vector2 swipeVec
     transform().set_local_scale(scale);
 
     UpdateVerts(v);
-    CalcProgress();
+    Shaped.invoke(CalcProgress());
 }
 
 void PotteryPrototype::UpdateVerts(const std::vector<Vector3>& vertices) {
@@ -214,13 +286,14 @@ void PotteryPrototype::ResetMesh() {
     CalcProgress();
 }
 
-void PotteryPrototype::CalcProgress() {
+float PotteryPrototype::CalcProgress() {
     Vector3 size = meshFilter->mesh()->bounds().size();
     float e = (size - _FinalSize).magnitude();
     float p = e < 0.1f ? 1.0f : 1.0f - e;
     p = std::min(p, 1.0f);
     if (!sender_) sender_ = std::to_string(scene_object().instance_id());
     MessageBus::MessageBus::Instance().Publish(BMUpdateProgress(p), sender_);
+    return p;
 }
 
 }  // namespace GameViews

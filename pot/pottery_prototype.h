@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -23,6 +24,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/normal_smoothing.h"
+#include "pot/pot_state.h"
 
 namespace GameViews {
 
@@ -67,6 +69,8 @@ public:
     std::map<float, std::vector<std::int32_t>> layerSortedIndices;  // exact heights; 0 and -0 are one key
     std::vector<engine::Vector3> primitiveVert;
     std::int32_t currCollisionInt = 0;
+    // After each deformation step (not a reset), with the progress it published.
+    engine::Event<float> Shaped;
 
     // Takes back every paint stroke.
     void ResetUV();
@@ -78,6 +82,12 @@ public:
     // Back to the template shape and height; publishes the progress.
     void ResetMesh();
 
+    // The pot as it is now: its mesh, height, paint and finish (the paint copied).
+    PotState ReadState() const;
+    // Shows the pot `state` describes: its mesh and height, its paint, and the fired look
+    // when it was fired (the clay's own look otherwise). Publishes nothing: no play is made.
+    void RestoreState(const PotState& state);
+
 protected:
     void on_first_frame() override;
     void on_contact_enter(engine::Collider& other) override;
@@ -88,7 +98,8 @@ private:
     void Init();
     void InitVerticesBounds(std::vector<engine::Vector3> vertices, float height);
     void UpdateVerts(const std::vector<engine::Vector3>& vertices);
-    void CalcProgress();
+    // Publishes the progress and gives it back.
+    float CalcProgress();
     void RebuildCollider();
 
     // Reused by every step, so that a warm step allocates nothing.

@@ -5,7 +5,7 @@ namespace scenes {
 std::shared_ptr<engine::Material> make_clay_material() {
     auto clay = std::make_shared<engine::Material>("Standard");
     clay->name = "Clay";
-    clay->set_float("_Glossiness", 0.3f);  // damp, not shiny
+    clay->set_float("_Glossiness", 0.45f);  // wet, yet matte beside the glaze
     return clay;
 }
 

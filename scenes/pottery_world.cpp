@@ -82,6 +82,8 @@ void build_studio(World& world) {
                         {0, -0.06f, 0}, {3.0f, 0.14f, 3.0f});
     auto& bowl = shape(nullptr, "WaterBowl", primitives::sphere(), standard({0.30f, 0.52f, 0.70f, 1}, 0.7f),
                        {-2.3f, 0.05f, 0.6f}, {1.0f, 0.45f, 1.0f});
+    // The studio stays put: drawn once into the camera's kept backdrop, not every frame.
+    for (SceneObject* still : {&table, &wheel, &bowl}) still->get_component<MeshRenderer>()->backdrop = true;
     world.attachments = {wheel, bowl};
 }
 
@@ -130,8 +132,8 @@ SceneObject& build_clamp(SceneObject*& head) {
     return clamp;
 }
 
-// The brush floats just in front of the pot; it has no collider, so it paints without
-// pressing the clay.
+// The brush floats just in front of the pot (the rig brings it further forward for a pot the
+// hand has pulled out wider); it has no collider, so it paints without pressing the clay.
 SceneObject& build_brush(SceneObject*& tip, Camera& camera) {
     auto& brush = SceneObject::create("Brush");
     brush.transform().set_position({1.75f, 1.5f, -1.3f});

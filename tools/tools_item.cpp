@@ -14,6 +14,8 @@ void ToolsItem::on_frame() {
     if (transform().position() != targetPos && !isTargetFreezed) MoveTarget();
 }
 
+void ToolsItem::JumpToTarget() { transform().set_position(targetPos); }
+
 void ToolsItem::SetFreeze(bool isFreezed, float maxFreezedTime) {
     if (!isTargetFreezed) call_later("Defreeze", maxFreezedTime);
     isTargetFreezed = isFreezed;

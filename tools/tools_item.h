@@ -24,6 +24,8 @@ public:
     // maxFreezedTime seconds; scheduled ends are never cancelled.
     void SetFreeze(bool isFreezed, float maxFreezedTime);
     void SetTargetPos(engine::Vector3 pos) { targetPos = pos; }
+    // Straight to the target, frozen or not: a new press puts the tool under the finger.
+    void JumpToTarget();
 
 protected:
     void on_create() override;

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/detail/audio_output.h"
@@ -40,7 +41,16 @@ bool AudioDevice::is_open() {
 
 AudioDevice& AudioDevice::get() {
     check_thread();
-    if (g_device == nullptr) g_device = new AudioDevice();  // lives with the process
+    if (g_device == nullptr) {
+        g_device = new AudioDevice();
+        // Lives with the process, and is closed at its end: OpenAL complains of a device left
+        // open. Registered after the device opened, so it runs after the clips made since
+        // (static ones included) have let their buffers go.
+        std::atexit([] {
+            delete g_device;
+            g_device = nullptr;
+        });
+    }
     return *g_device;
 }
 
@@ -71,9 +81,20 @@ void AudioDevice::advance(double seconds) {
     auto frames = static_cast<ALCsizei>(pending_frames_);
     if (frames <= 0) return;
     pending_frames_ -= frames;
-    static std::vector<float> scratch;
-    scratch.resize(static_cast<std::size_t>(frames) * 2);
-    detail::render_loopback(device_, scratch.data(), frames);
+    rendered_.resize(static_cast<std::size_t>(frames) * 2);  // grows to the longest frame, then stays
+    detail::render_loopback(device_, rendered_.data(), frames);
+    for (const auto& [id, listener] : listeners_) listener(rendered_);
+}
+
+int AudioDevice::listen(Listener listener) {
+    check_thread();
+    listeners_.emplace_back(next_listener_, std::move(listener));
+    return next_listener_++;
+}
+
+void AudioDevice::stop_listening(int id) {
+    check_thread();
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace engine

@@ -8,7 +8,11 @@
 // its calls from another thread with InvalidOperationError.
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -16,7 +20,9 @@ enum class AudioOutput { Automatic, SoundCard, Loopback };
 
 class AudioDevice {
 public:
-    static constexpr int kLoopbackRate = 44100;
+    static constexpr int kLoopbackRate = 48000;
+    // Hears the loopback device's sound as it is rendered: interleaved stereo float frames.
+    using Listener = std::function<void(std::span<const float> stereo)>;
 
     // Chooses the output before the device opens (the first audio source or clip upload
     // opens it). InvalidOperationError once it is open with another output.
@@ -32,6 +38,10 @@ public:
     // source on by that much. Does nothing through a sound card, which keeps its own time.
     void advance(double seconds);
 
+    // Listeners of the loopback's sound (a recording, a test), called in the order added.
+    int listen(Listener listener);
+    void stop_listening(int id);
+
 private:
     AudioDevice();
     ~AudioDevice();
@@ -40,6 +50,9 @@ private:
     void* context_ = nullptr;  // ALCcontext
     bool loopback_ = false;
     double pending_frames_ = 0.0;
+    std::vector<float> rendered_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int next_listener_ = 1;
     std::string description_;
 };
 

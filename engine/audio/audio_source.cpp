@@ -18,6 +18,7 @@ unsigned AudioSource::source() {
         Runtime::current().system<AudioSystem>();
         alGenSources(1, &source_);
         alSourcef(source_, AL_GAIN, volume_);
+        alSourcef(source_, AL_PITCH, pitch_);
         alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
         // Sound at the listener: the game's sounds are not placed in the scene.
         alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -36,6 +37,11 @@ void AudioSource::set_clip(std::shared_ptr<AudioClip> clip) {
 void AudioSource::set_volume(float volume) {
     volume_ = volume;
     alSourcef(source(), AL_GAIN, volume);
+}
+
+void AudioSource::set_pitch(float pitch) {
+    pitch_ = pitch;
+    alSourcef(source(), AL_PITCH, pitch);
 }
 
 void AudioSource::set_loop(bool loop) {

@@ -21,6 +21,9 @@ public:
     void set_clip(std::shared_ptr<AudioClip> clip);
     float volume() const { return volume_; }
     void set_volume(float volume);
+    // 1 plays the clip as it is; 2 an octave up and twice as fast; 0.5 an octave down.
+    float pitch() const { return pitch_; }
+    void set_pitch(float pitch);
     bool loop() const { return loop_; }
     void set_loop(bool loop);
 
@@ -40,6 +43,7 @@ private:
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;
+    float pitch_ = 1.0f;
     bool loop_ = false;
     unsigned source_ = 0;
 };

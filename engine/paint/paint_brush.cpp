@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/paint/painting.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -24,6 +25,7 @@ bool pressing() {
 void PaintBrush::on_late_frame() {
     if (!Gestures::enabled() || !pressing() || !camera || !tip) {
         stroking_ = false;
+        stroke_open_ = false;
         return;
     }
     const Vector3 eye = camera->transform().position();
@@ -49,6 +51,10 @@ void PaintBrush::on_late_frame() {
     du -= std::round(du);
     const bool joined = stroking_ && last_surface_.get() == surface && std::abs(du) < kStrokeJump &&
                         std::abs(nearest.uv.y - last_uv_.y) < kStrokeJump;
+    if (!stroke_open_) {
+        Painting::begin_stroke();
+        stroke_open_ = true;
+    }
     if (joined)
         surface->paint_line(last_uv_, nearest.uv, color, radius, hardness);
     else

@@ -48,7 +48,8 @@ void Paintable::on_create() {
     }
     clear();
     if (auto material = get_component<MeshRenderer>()->material()) material->set_main_texture(texture_);
-    undo_ = Painting::add_surface([this] { clear(); });
+    undo_ = Painting::add_surface([this] { clear(); },
+                                  {[this] { return last_stroke(); }, [this](int stroke) { undo_stroke(stroke); }});
     registry().push_back(this);
 }
 
@@ -59,15 +60,73 @@ void Paintable::on_destroy() {
 
 void Paintable::clear() {
     texture_->set_pixels(clean_);
+    runs_.clear();
+    points_.clear();
 }
 
 void Paintable::paint(Vector2 uv, Color color, float radius, float hardness) {
+    draw_splat(uv, color, radius, hardness);
+    runs_.push_back({Painting::current_stroke(), color, radius, hardness, true,
+                     static_cast<std::uint32_t>(points_.size()), 1});
+    points_.push_back(uv);
+}
+
+void Paintable::paint_line(Vector2 from, Vector2 to, Color color, float radius, float hardness) {
+    draw_line(from, to, color, radius, hardness);
+    const int stroke = Painting::current_stroke();
+    // A brush held against the clay paints a line a frame, each from where the last ended:
+    // one run of points, eight bytes a frame.
+    if (!runs_.empty()) {
+        Run& run = runs_.back();
+        // Exactly the same colour: the run is painted again with its own.
+        const bool same_colour = run.color.r == color.r && run.color.g == color.g && run.color.b == color.b &&
+                                 run.color.a == color.a;
+        const bool goes_on = run.stroke == stroke && same_colour && run.radius == radius &&
+                             run.hardness == hardness && points_.back().x == from.x && points_.back().y == from.y;
+        if (goes_on) {
+            points_.push_back(to);
+            ++run.count;
+            return;
+        }
+    }
+    runs_.push_back({stroke, color, radius, hardness, false, static_cast<std::uint32_t>(points_.size()), 2});
+    points_.push_back(from);
+    points_.push_back(to);
+}
+
+void Paintable::undo_stroke(int stroke) {
+    std::vector<Run> kept;
+    std::vector<Vector2> kept_points;
+    for (const Run& run : runs_) {
+        if (run.stroke == stroke) continue;
+        Run moved = run;
+        moved.first = static_cast<std::uint32_t>(kept_points.size());
+        kept_points.insert(kept_points.end(), points_.begin() + run.first, points_.begin() + run.first + run.count);
+        kept.push_back(moved);
+    }
+    if (kept.size() == runs_.size()) return;
+    // The same calls on the same texels in the same order give the same pixels.
+    texture_->set_pixels(clean_);
+    for (const Run& run : kept) {
+        const Vector2* p = kept_points.data() + run.first;
+        if (run.splat_first) draw_splat(p[0], run.color, run.radius, run.hardness);
+        for (std::uint32_t i = 1; i < run.count; ++i) draw_line(p[i - 1], p[i], run.color, run.radius, run.hardness);
+    }
+    runs_ = std::move(kept);
+    points_ = std::move(kept_points);
+}
+
+std::size_t Paintable::stroke_bytes() const {
+    return runs_.capacity() * sizeof(Run) + points_.capacity() * sizeof(Vector2);
+}
+
+void Paintable::draw_splat(Vector2 uv, Color color, float radius, float hardness) {
     std::vector<Color32>& pixels = texture_->edit_pixels();
     stamp(uv.x * static_cast<float>(texture_->width()), uv.y * static_cast<float>(texture_->height()), color, radius,
           hardness, pixels);
 }
 
-void Paintable::paint_line(Vector2 from, Vector2 to, Color color, float radius, float hardness) {
+void Paintable::draw_line(Vector2 from, Vector2 to, Color color, float radius, float hardness) {
     float du = to.x - from.x;
     du -= std::round(du);  // the shorter way round
     const float w = static_cast<float>(texture_->width()), h = static_cast<float>(texture_->height());
@@ -105,7 +164,7 @@ bool Paintable::raycast(const Ray& ray, MeshHit& hit) const {
     const auto* filter = get_component<MeshFilter>();
     const auto& mesh = filter->shared_mesh();
     if (!mesh) return false;
-    return raycast_mesh(*mesh, transform().local_to_world(), ray, hit);
+    return raycaster_.raycast(mesh, transform().local_to_world(), ray, hit);
 }
 
 }  // namespace engine

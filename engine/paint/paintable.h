@@ -4,8 +4,13 @@
 // "_MainTex" of its own, cleared to its clean look (wet clay by default: an even colour with
 // a faint grain), and takes paint as soft round splats in texture space; the texture wraps
 // round in u, so a splat or a stroke over the seam lands on both sides of it. Undo-all
-// (engine::Painting) clears it back to the clean look.
+// (engine::Painting) clears it back to the clean look; undo-last takes back one stroke by
+// painting the others again from what it recorded of them (the points, colour and size of
+// each run of splats), which keeps a few bytes a frame of painting where a copy of the
+// texels under each stroke would keep hundreds of kilobytes.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +45,13 @@ public:
     void paint_line(Vector2 from, Vector2 to, Color color, float radius, float hardness);
     // Back to the clean look: every stroke taken back.
     void clear();
+    // Takes back what stroke `stroke` laid here: the other strokes are painted again, as they
+    // were, from the clean look.
+    void undo_stroke(int stroke);
+    // The newest stroke that laid paint here, or -1.
+    int last_stroke() const { return runs_.empty() ? -1 : runs_.back().stroke; }
+    // What the recorded strokes take in memory.
+    std::size_t stroke_bytes() const;
 
     // Where a world ray meets the surface's current mesh.
     bool raycast(const Ray& ray, MeshHit& hit) const;
@@ -52,11 +64,27 @@ protected:
     void on_destroy() override;
 
 private:
+    // Splats of one colour and size along points: a splat at the first when `splat_first`,
+    // then a line from each point to the next. A stroke is one or more runs.
+    struct Run {
+        int stroke;
+        Color color;
+        float radius;
+        float hardness;
+        bool splat_first;
+        std::uint32_t first;  // into points_
+        std::uint32_t count;
+    };
+    void draw_splat(Vector2 uv, Color color, float radius, float hardness);
+    void draw_line(Vector2 from, Vector2 to, Color color, float radius, float hardness);
     void stamp(float cx, float cy, Color color, float radius, float hardness, std::vector<Color32>& pixels);
 
     std::shared_ptr<Texture> texture_;
     std::vector<Color32> clean_;
+    std::vector<Run> runs_;
+    std::vector<Vector2> points_;
     Painting::Handle undo_ = 0;
+    mutable MeshRaycaster raycaster_;  // the brush casts at the pot every frame it paints
 };
 
 }  // namespace engine

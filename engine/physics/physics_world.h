@@ -69,14 +69,18 @@ private:
     void sync();
     std::map<PairKey, std::pair<Collider*, Collider*>> overlapping_pairs();
     void report_contacts();
-    std::vector<physics_detail::RayFound> cast(const Ray& ray, float max_distance,
-                                               std::uint32_t layer_mask, bool all);
+    // Fills `hits` (cleared first) with the nearest hit, or every collider's nearest.
+    void cast(const Ray& ray, float max_distance, std::uint32_t layer_mask, bool all,
+              std::vector<physics_detail::RayFound>& hits);
     static RayHit to_hit(const physics_detail::RayFound& found);
 
     Runtime& runtime_;
     std::unique_ptr<Bullet> bullet_;
     std::vector<Collider*> colliders_;
     std::map<PairKey, Contact> contacts_;
+    // Kept between single casts, so that a cast a frame (a sound following a tool) allocates
+    // nothing once warm.
+    std::vector<physics_detail::RayFound> nearest_;
 };
 
 }  // namespace engine

@@ -19,7 +19,8 @@ namespace {
 // Hits on colliders whose object's layer is in the mask: the nearest only, or the nearest
 // of each collider.
 struct LayerRayCallback : btCollisionWorld::RayResultCallback {
-    LayerRayCallback(std::uint32_t in_mask, bool in_all) : mask(in_mask), all(in_all) {}
+    LayerRayCallback(std::uint32_t in_mask, bool in_all, std::vector<RayFound>& out)
+        : mask(in_mask), all(in_all), hits(out) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -57,7 +58,7 @@ struct LayerRayCallback : btCollisionWorld::RayResultCallback {
 
     std::uint32_t mask;
     bool all;
-    std::vector<RayFound> hits;
+    std::vector<RayFound>& hits;
 };
 
 PhysicsWorld* running_world() {
@@ -67,13 +68,14 @@ PhysicsWorld* running_world() {
 
 }  // namespace
 
-std::vector<RayFound> PhysicsWorld::cast(const Ray& ray, float max_distance,
-                                         std::uint32_t layer_mask, bool all) {
+void PhysicsWorld::cast(const Ray& ray, float max_distance, std::uint32_t layer_mask, bool all,
+                        std::vector<RayFound>& hits) {
+    hits.clear();
     const Vector3 direction = ray.direction.normalized();
-    if (!(max_distance > 0.0f) || direction == Vector3::zero()) return {};
+    if (!(max_distance > 0.0f) || direction == Vector3::zero()) return;
     sync();
     btCollisionWorld& world = bullet_->world;
-    if (world.getNumCollisionObjects() == 0) return {};
+    if (world.getNumCollisionObjects() == 0) return;
     world.updateAabbs();
 
     // Bullet casts segments: end this one past the box around every collider, so that an
@@ -86,16 +88,14 @@ std::vector<RayFound> PhysicsWorld::cast(const Ray& ray, float max_distance,
 
     const btVector3 from = to_bt(ray.origin);
     const btVector3 to = to_bt(ray.origin + direction * length);
-    LayerRayCallback callback(layer_mask, all);
+    LayerRayCallback callback(layer_mask, all, hits);
     world.rayTest(from, to, callback);
 
-    for (RayFound& found : callback.hits) {
+    for (RayFound& found : hits) {
         found.distance = found.fraction * length;
         found.point = ray.origin + direction * found.distance;
     }
-    std::sort(callback.hits.begin(), callback.hits.end(),
-              [](const RayFound& a, const RayFound& b) { return a.fraction < b.fraction; });
-    return std::move(callback.hits);
+    std::sort(hits.begin(), hits.end(), [](const RayFound& a, const RayFound& b) { return a.fraction < b.fraction; });
 }
 
 RayHit PhysicsWorld::to_hit(const RayFound& found) {
@@ -115,17 +115,18 @@ RayHit PhysicsWorld::to_hit(const RayFound& found) {
 
 bool PhysicsWorld::ray_cast(const Ray& ray, RayHit& hit, float max_distance,
                             std::uint32_t layer_mask) {
-    const auto found = cast(ray, max_distance, layer_mask, false);
-    if (found.empty()) return false;
-    hit = to_hit(found.front());
+    cast(ray, max_distance, layer_mask, false, nearest_);
+    if (nearest_.empty()) return false;
+    hit = to_hit(nearest_.front());
     return true;
 }
 
 std::vector<RayHit> PhysicsWorld::ray_cast_all(const Ray& ray, float max_distance,
                                                std::uint32_t layer_mask) {
+    std::vector<RayFound> hits;
+    cast(ray, max_distance, layer_mask, true, hits);
     std::vector<RayHit> out;
-    for (const RayFound& found : cast(ray, max_distance, layer_mask, true))
-        out.push_back(to_hit(found));
+    for (const RayFound& found : hits) out.push_back(to_hit(found));
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
 #include "engine/render/draw_state.h"
+#include "engine/render/gpu_cache.h"
 
 namespace engine {
 
@@ -38,6 +39,12 @@ struct ViewSetup {
     Vector3 to_light{0.0f, 1.0f, 0.0f};  // unit vector towards the directional light
     Color light_color = Color::black();   // colour x intensity; black when there is no light
     Color ambient = Color::black();
+};
+
+// A copy of a target's colour and depth that a device keeps for the renderer (what a camera
+// drew of the things that stay put); the device's copy goes with it.
+struct KeptImage {
+    mutable GpuCache gpu;
 };
 
 class GraphicsDevice {
@@ -66,6 +73,12 @@ public:
     // Draws UI triangles (three vertices each, in screen pixels) with `state`, times the
     // vertices' colours.
     virtual void draw_ui(const UiVertex* vertices, std::size_t count, const DrawState& state) = 0;
+    // Copies the bound target's colour and depth into `image`, and back over the whole bound
+    // target, so that a frame can start from what stays put instead of drawing it again.
+    // False where the device cannot copy that target (a multisampled one, the null device):
+    // nothing is kept or restored then.
+    virtual bool keep_image(const KeptImage& image);
+    virtual bool restore_image(const KeptImage& image);
     // Smooths the edges of what was drawn in a rectangle of the bound target, as if it had
     // been drawn anti-aliased.
     virtual void smooth_edges(const PixelRect& area) = 0;

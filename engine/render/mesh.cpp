@@ -26,7 +26,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     colors_ = other.colors_;
     triangles_ = other.triangles_;
     bounds_ = other.bounds_;
-    changed();
+    triangles_changed();
     return *this;
 }
 
@@ -63,7 +63,7 @@ void Mesh::set_colors(std::vector<Color> colors) {
 void Mesh::set_sub_mesh_count(int count) {
     if (count < 1) throw ArgumentError("A mesh has at least one sub-mesh.", "count");
     triangles_.resize(static_cast<std::size_t>(count));
-    changed();
+    triangles_changed();
 }
 
 const std::vector<std::uint32_t>& Mesh::triangles(int sub_mesh) const {
@@ -81,7 +81,7 @@ void Mesh::set_triangles(std::vector<std::uint32_t> triangles, int sub_mesh) {
         if (index >= vertices_.size())
             throw ArgumentError("A triangle index lies outside the vertices.", "triangles");
     triangles_[static_cast<std::size_t>(sub_mesh)] = std::move(triangles);
-    changed();
+    triangles_changed();
 }
 
 std::size_t Mesh::triangle_count() const {

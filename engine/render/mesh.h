@@ -58,10 +58,17 @@ public:
 
     // Bumped by every change, so a device knows when to upload again.
     std::uint64_t version() const { return version_; }
+    // Bumped only when the index lists change, so that a mesh whose vertices move under the
+    // same triangles (the pot as it is shaped) sends its vertices alone.
+    std::uint64_t triangles_version() const { return triangles_version_; }
     GpuCache& gpu_cache() const { return gpu_; }
 
 private:
     void changed() { ++version_; }
+    void triangles_changed() {
+        ++triangles_version_;
+        changed();
+    }
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -70,6 +77,7 @@ private:
     std::vector<std::vector<std::uint32_t>> triangles_{1};
     Bounds bounds_;
     std::uint64_t version_ = 1;
+    std::uint64_t triangles_version_ = 1;
     mutable GpuCache gpu_;
 };
 

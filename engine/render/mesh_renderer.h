@@ -30,6 +30,11 @@ public:
     // position when there is no mesh.
     Bounds bounds() const;
 
+    // Part of the room that stays put (a table, a wheel): cameras draw its opaque slots once
+    // into a kept picture and start each frame from it while it does not change (see
+    // RenderSystem::keep_backdrops). It is drawn before the other opaque things.
+    bool backdrop = false;
+
 protected:
     void on_enable() override;
     void on_disable() override;

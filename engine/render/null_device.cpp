@@ -16,6 +16,9 @@ constexpr std::size_t kMostKept = 1 << 14;
 
 GraphicsDevice::GraphicsDevice() : id_(g_next_device_id++) {}
 
+bool GraphicsDevice::keep_image(const KeptImage&) { return false; }
+bool GraphicsDevice::restore_image(const KeptImage&) { return false; }
+
 void NullDevice::set_screen_size(int width, int height) {
     width_ = width;
     height_ = height;

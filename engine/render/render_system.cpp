@@ -5,11 +5,13 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/backdrop.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_target.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -39,10 +41,16 @@ GraphicsDevice& RenderSystem::device() {
     return *device_;
 }
 
-void RenderSystem::use_device(std::unique_ptr<GraphicsDevice> device) { device_ = std::move(device); }
+void RenderSystem::use_device(std::unique_ptr<GraphicsDevice> device) {
+    device_ = std::move(device);
+    backdrops_.clear();  // what one device could not keep, another may
+}
 
 void RenderSystem::add(Camera& camera) { cameras_.push_back(&camera); }
-void RenderSystem::remove(Camera& camera) { erase_one(cameras_, &camera); }
+void RenderSystem::remove(Camera& camera) {
+    erase_one(cameras_, &camera);
+    backdrops_.erase(&camera);
+}
 void RenderSystem::add(Light& light) { lights_.push_back(&light); }
 void RenderSystem::remove(Light& light) { erase_one(lights_, &light); }
 void RenderSystem::add(MeshRenderer& renderer) { renderers_.push_back(&renderer); }
@@ -81,16 +89,6 @@ void RenderSystem::render_screen() {
 void RenderSystem::render(Camera& camera) {
     GraphicsDevice& gpu = device();
     gpu.bind_target(camera.target_texture.get());
-    switch (camera.clear_flags) {
-        case CameraClear::SolidColor:
-            gpu.clear(&camera.background_color, true);
-            break;
-        case CameraClear::DepthOnly:
-            gpu.clear(nullptr, true);
-            break;
-        case CameraClear::Nothing:
-            break;
-    }
 
     ViewSetup view;
     view.view = camera.world_to_camera_matrix();
@@ -114,6 +112,7 @@ void RenderSystem::render(Camera& camera) {
     std::vector<Draw>& blended = blended_;
     opaque.clear();
     blended.clear();
+    backdrop_.clear();
     for (const MeshRenderer* renderer : renderers_) {
         const SceneObject& object = renderer->scene_object();
         if ((camera.culling_mask & Layers::bit(object.layer())) == 0) continue;
@@ -123,7 +122,8 @@ void RenderSystem::render(Camera& camera) {
         if (mesh.vertex_count() == 0) continue;
         const auto& materials = renderer->shared_materials();
         const float distance = (renderer->bounds().center - view.camera_position).sqr_magnitude();
-        const std::size_t first_opaque = opaque.size();
+        std::vector<Draw>& solid = renderer->backdrop ? backdrop_ : opaque;
+        const std::size_t first_solid = solid.size();
         for (std::size_t slot = 0; slot < materials.size(); ++slot) {
             const Material* material = materials[slot].get();
             if (material == nullptr) continue;
@@ -133,15 +133,18 @@ void RenderSystem::render(Camera& camera) {
             // before it there entirely (depth "less or equal"): they are not drawn.
             if (!transparent && static_cast<int>(slot) >= mesh.sub_mesh_count()) {
                 auto hidden = std::remove_if(
-                    opaque.begin() + static_cast<std::ptrdiff_t>(first_opaque), opaque.end(),
+                    solid.begin() + static_cast<std::ptrdiff_t>(first_solid), solid.end(),
                     [&](const Draw& d) { return d.sub_mesh == sub_mesh; });
-                opaque.erase(hidden, opaque.end());
+                solid.erase(hidden, solid.end());
             }
-            (transparent ? blended : opaque).push_back({distance, renderer, &mesh, sub_mesh, material});
+            (transparent ? blended : solid).push_back({distance, renderer, &mesh, sub_mesh, material});
         }
     }
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    std::stable_sort(backdrop_.begin(), backdrop_.end(),
+                     [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    start_picture(camera, view);
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
     for (const std::vector<Draw>* draws : {&opaque, &blended})
@@ -157,7 +160,7 @@ void RenderSystem::smooth_edges(Camera& camera) {
     const float width = static_cast<float>(camera.pixel_width());
     const float height = static_cast<float>(camera.pixel_height());
     float x0 = width, y0 = height, x1 = 0.0f, y1 = 0.0f;
-    for (const std::vector<Draw>* draws : {&opaque_, &blended_})
+    for (const std::vector<Draw>* draws : {&backdrop_, &opaque_, &blended_})
         for (const Draw& d : *draws) {
             if ((layers & Layers::bit(d.renderer->scene_object().layer())) == 0) continue;
             const Bounds bounds = d.renderer->bounds();
@@ -187,6 +190,56 @@ void RenderSystem::smooth_edges(Camera& camera) {
     const int right = std::min(static_cast<int>(std::ceil(x1)) + kMargin, static_cast<int>(width));
     const int top = std::min(static_cast<int>(std::ceil(y1)) + kMargin, static_cast<int>(height));
     if (right > left && top > bottom) device().smooth_edges({left, bottom, right - left, top - bottom});
+}
+
+void RenderSystem::start_picture(Camera& camera, const ViewSetup& view) {
+    GraphicsDevice& gpu = device();
+    auto draw_all = [&](const std::vector<Draw>& draws) {
+        for (const Draw& d : draws)
+            gpu.draw(*d.mesh, d.sub_mesh, draw_state_for(*d.material), d.renderer->transform().local_to_world());
+    };
+    switch (camera.clear_flags) {
+        case CameraClear::SolidColor:
+            break;
+        case CameraClear::DepthOnly:
+            gpu.clear(nullptr, true);
+            return draw_all(backdrop_);  // drawn over another camera's picture: nothing to keep
+        case CameraClear::Nothing:
+            return draw_all(backdrop_);
+    }
+    if (!keep_backdrops || backdrop_.empty()) {
+        gpu.clear(&camera.background_color, true);
+        return draw_all(backdrop_);
+    }
+    auto& kept = backdrops_[&camera];
+    if (!kept) kept = std::make_unique<detail::Backdrop>();
+    if (kept->unsupported) {
+        gpu.clear(&camera.background_color, true);
+        return draw_all(backdrop_);
+    }
+    detail::BackdropKey key;
+    key.target = camera.target_texture.get();
+    key.width = camera.pixel_width();
+    key.height = camera.pixel_height();
+    key.background = camera.background_color;
+    key.view = view;
+    key.draws.reserve(backdrop_.size());
+    for (const Draw& d : backdrop_) {
+        DrawState state = draw_state_for(*d.material);
+        const Texture* texture = state.texture;
+        key.draws.push_back({d.renderer, d.mesh, d.mesh->version(), d.sub_mesh, d.renderer->transform().local_to_world(),
+                             state, texture != nullptr ? texture->version() : 0,
+                             texture != nullptr ? static_cast<int>(texture->filter) * 2 + static_cast<int>(texture->wrap) : 0});
+    }
+    if (kept->kept && detail::same(kept->key, key) && gpu.restore_image(kept->image)) {
+        ++backdrops_restored_;
+        return;
+    }
+    gpu.clear(&camera.background_color, true);
+    for (const detail::BackdropDraw& d : key.draws) gpu.draw(*d.mesh, d.sub_mesh, d.state, d.model);
+    kept->kept = gpu.keep_image(kept->image);
+    kept->unsupported = !kept->kept;
+    kept->key = std::move(key);
 }
 
 int Screen::width() { return RenderSystem::get().device().screen_width(); }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -18,6 +19,9 @@ namespace engine {
 
 class Camera;
 class Light;
+namespace detail {
+struct Backdrop;
+}
 class Material;
 class Mesh;
 class MeshRenderer;
@@ -44,6 +48,13 @@ public:
     // Whether cameras render every frame. Tests that only read cameras' maths turn it off.
     bool render_every_frame = true;
     std::uint64_t frames_rendered() const { return frames_rendered_; }
+    // Whether a camera that clears to its colour keeps what it draws of the backdrop
+    // renderers (MeshRenderer::backdrop) and starts the next frames from that copy for as
+    // long as drawing them again would give the same pixels: its view, target, light and
+    // ambient light, and each backdrop renderer's mesh, placement and material unchanged.
+    bool keep_backdrops = true;
+    // Camera frames that started from a kept backdrop instead of drawing it.
+    std::uint64_t backdrops_restored() const { return backdrops_restored_; }
 
     void render(Camera& camera);
 
@@ -71,6 +82,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<ScreenOverlay*> overlays_;
     std::uint64_t frames_rendered_ = 0;
+    std::uint64_t backdrops_restored_ = 0;
     // One camera's draws, sorted before drawing; kept to spare the frame its allocations.
     struct Draw {
         float distance;
@@ -79,7 +91,10 @@ private:
         int sub_mesh;
         const Material* material;
     };
-    std::vector<Draw> opaque_, blended_;
+    std::vector<Draw> opaque_, blended_, backdrop_;
+    std::unordered_map<const Camera*, std::unique_ptr<detail::Backdrop>> backdrops_;
+    // Clears the camera's target, or restores its kept backdrop, or draws and keeps it.
+    void start_picture(Camera& camera, const ViewSetup& view);
 };
 
 // The size of the screen the cameras without a target render into, in pixels.

@@ -108,13 +108,19 @@ std::vector<std::uint8_t> Texture::encode_to_png() const {
     // A negative row stride writes the bottom row last: the file's top row is our last one.
     const auto* bottom_up = reinterpret_cast<const png_byte*>(pixels_.data());
     png_int_32 stride = -static_cast<png_int_32>(width_ * 4);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bottom_up, stride, nullptr))
-        throw InvalidOperationError(std::string("The image could not be encoded: ") + image.message);
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, bottom_up, stride, nullptr))
-        throw InvalidOperationError(std::string("The image could not be encoded: ") + image.message);
+    // Compressed once into a buffer as large as the worst case; only where that bound
+    // overflows (32-bit targets, huge images) does libpng ask for more, and it is done again.
+    std::vector<std::uint8_t> bytes(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = bytes.size();
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, bottom_up, stride, nullptr)) {
+        if (size <= bytes.size())
+            throw InvalidOperationError(std::string("The image could not be encoded: ") + image.message);
+        bytes.resize(size);
+        if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, bottom_up, stride, nullptr))
+            throw InvalidOperationError(std::string("The image could not be encoded: ") + image.message);
+    }
     bytes.resize(size);
+    bytes.shrink_to_fit();
     return bytes;
 }
 

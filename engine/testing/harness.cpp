@@ -1,6 +1,8 @@
 #include "engine/testing/harness.h"
 
-#include <unistd.h>
+#include <stdlib.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <filesystem>
@@ -13,13 +15,15 @@ namespace engine::testing {
 
 namespace {
 
+// mkdtemp makes the folder and so claims the name: a process id is not enough, because under
+// node every test process has the same one and parallel tests would share (and delete) a folder.
 std::string fresh_data_path() {
-    static int counter = 0;
-    auto path = std::filesystem::temp_directory_path() /
-                fmt::format("pottery-test-{}-{}", ::getpid(), ++counter);
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-    return path.string();
+    auto pattern = (std::filesystem::temp_directory_path() / "pottery-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::filesystem::filesystem_error("cannot make a test data folder", pattern,
+                                                std::error_code(errno, std::generic_category()));
+    }
+    return pattern;
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+Event<Button&>& Button::any_click() {
+    static Event<Button&> clicks;
+    return clicks;
+}
+
 void Button::on_create() {
     if (!target_graphic) target_graphic = get_component<Graphic>();
     apply_tint();
@@ -41,6 +46,7 @@ void Button::on_pointer_event(PointerEventType type, PointerEventData&) {
             break;
         case PointerEventType::Click:
             apply_tint();
+            any_click().invoke(*this);
             on_click.invoke();
             return;
     }

@@ -17,6 +17,8 @@ namespace engine {
 class Button : public Component, public PointerHandler {
 public:
     Event<> on_click;
+    // Every button's clicks, heard before each button's own listeners (a click's sound).
+    static Event<Button&>& any_click();
 
     bool interactable() const { return interactable_; }
     void set_interactable(bool interactable);

@@ -2,15 +2,18 @@
 // how a pot whose pictures cannot be written is reported while the play goes on.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -261,10 +264,76 @@ TEST_F(PotteryExecutable, APotWhosePicturesCannotBeWrittenSaysWhyAndThePlayGoesO
         EXPECT_FALSE(contains(ended.out, "Took screenshot to:"));
         EXPECT_TRUE(contains(ended.out, "Pot 1 done: "));
         EXPECT_EQ(ended.err, "pottery: the pictures of pot 1 were not all written\n");
-        EXPECT_EQ(names_in(limited), std::vector<std::string>{"Screenshots"})
+        EXPECT_TRUE(contains(ended.out, "[error] The pot was not kept in the gallery: Could not write the file '" +
+                                            (limited / "Gallery").string() + "/."))
+            << ended.out;
+        EXPECT_EQ(names_in(limited), (std::vector<std::string>{"Gallery", "Screenshots"}))
             << "no cut picture, no temporary";
         EXPECT_TRUE(fs::is_empty(limited / "Screenshots"));
+        EXPECT_TRUE(fs::is_empty(limited / "Gallery")) << "no half-written entry";
     }();
+}
+
+// --- the sound ---
+
+// What the recording holds from `from` to `to` seconds, the two channels' mean.
+std::vector<float> heard_between(const std::vector<float>& stereo, double from, double to) {
+    std::vector<float> out;
+    for (auto i = static_cast<std::size_t>(from * 48000); i < static_cast<std::size_t>(to * 48000) && 2 * i + 1 < stereo.size(); ++i)
+        out.push_back(0.5f * (stereo[2 * i] + stereo[2 * i + 1]));
+    return out;
+}
+
+double rms_db(const std::vector<float>& x) {
+    double sum = 0;
+    for (float s : x) sum += static_cast<double>(s) * s;
+    return x.empty() || sum == 0 ? -200.0 : 10.0 * std::log10(sum / static_cast<double>(x.size()));
+}
+
+TEST_F(PotteryExecutable, ARecordingThatCannotBeWrittenIsRefusedBeforeAnyPlay) {
+    Launch l = launch({"--autoplay", "--data", (folder_ / "data").string(), "--record-audio", folder_.string()});
+    l.timeout_seconds = kRefusalSeconds;
+    const Ended ended = run_pottery(l);
+    EXPECT_EQ(ended.exit_status, 1) << ended.describe();
+    EXPECT_TRUE(contains(ended.err, "pottery: The sound cannot be recorded to " + folder_.string() + ": ")) << ended.err;
+    EXPECT_FALSE(contains(ended.out, "Stage:")) << "nothing played";
+}
+
+TEST_F(PotteryExecutable, ARecordedPotIsWhatAPlayerWouldHaveHeard) {
+    const fs::path wav = folder_ / "pot.wav";
+    Launch l = launch({"--autoplay", "--data", (folder_ / "data").string(), "--record-audio", wav.string()});
+    l.timeout_seconds = kPotSeconds;
+    const Ended ended = run_pottery(l);
+    ASSERT_EQ(ended.exit_status, 0) << ended.describe();
+    EXPECT_EQ(ended.err, "") << "OpenAL says nothing either";
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open(wav.string().c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<float> stereo(static_cast<std::size_t>(info.frames) * 2);
+    sf_readf_float(file, stereo.data(), info.frames);
+    sf_close(file);
+    EXPECT_EQ(info.samplerate, 48000);
+    EXPECT_EQ(info.channels, 2);
+
+    // Each stage's line says where it begins; the recording's length is printed at the end.
+    std::smatch found;
+    std::vector<std::pair<std::string, double>> stages;
+    const std::regex stage(R"(Stage: (\w+) \(at ([0-9.]+) s of the recording\))");
+    for (auto it = std::sregex_iterator(ended.out.begin(), ended.out.end(), stage); it != std::sregex_iterator(); ++it)
+        stages.emplace_back((*it)[1], std::stod((*it)[2]));
+    ASSERT_EQ(stages.size(), 6u) << ended.out;
+    ASSERT_TRUE(std::regex_search(ended.out, found, std::regex(R"(Recorded ([0-9.]+) s of sound: )"))) << ended.out;
+    const double length = static_cast<double>(info.frames) / 48000;
+    EXPECT_NEAR(length, std::stod(found[1]), 0.05);
+    stages.emplace_back("end", length);
+
+    float peak = 0;
+    for (float s : stereo) peak = std::max(peak, std::abs(s));
+    EXPECT_LT(peak, 0.891f) << "under -1 dBFS";
+    // From shaping on, every stage is heard (the lock screen is over in a frame or two).
+    for (std::size_t i = 1; i + 1 < stages.size(); ++i)
+        EXPECT_GT(rms_db(heard_between(stereo, stages[i].second, stages[i + 1].second)), -40) << stages[i].first;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ TEST(Options, ReadsTheCommandLine) {
         bool help, autoplay;
         int pots;
         std::optional<std::string> data;
+        std::optional<std::string> record_audio = std::nullopt;
     };
     const Case cases[] = {
         {{}, false, false, 1, std::nullopt},
@@ -22,6 +23,8 @@ TEST(Options, ReadsTheCommandLine) {
         {{"--autoplay", "--pots", "10"}, false, true, 10, std::nullopt},
         {{"--pots=3", "--data", "/tmp/pots"}, false, false, 3, "/tmp/pots"},
         {{"--data=here", "--autoplay"}, false, true, 1, "here"},
+        {{"--autoplay", "--record-audio", "pot.wav"}, false, true, 1, std::nullopt, "pot.wav"},
+        {{"--record-audio=a b.wav"}, false, false, 1, std::nullopt, "a b.wav"},
     };
     for (const Case& c : cases) {
         const Options options = parse_options(c.args);
@@ -30,6 +33,7 @@ TEST(Options, ReadsTheCommandLine) {
         EXPECT_EQ(options.autoplay, c.autoplay);
         EXPECT_EQ(options.pots, c.pots);
         EXPECT_EQ(options.data, c.data);
+        EXPECT_EQ(options.record_audio, c.record_audio);
     }
 }
 
@@ -37,6 +41,7 @@ TEST(Options, RefusesWhatItCannotRun) {
     const std::vector<std::vector<std::string>> bad = {
         {"--pots"}, {"--pots", "0"}, {"--pots", "10001"}, {"--pots", "2x"}, {"--pots=-1"},
         {"--data"}, {"--data="},     {"--colour"},        {"autoplay"},
+        {"--record-audio"}, {"--record-audio="},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0]);

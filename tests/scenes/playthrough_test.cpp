@@ -63,14 +63,14 @@ struct Playthrough : ScreenTest {
 
 TEST_F(Playthrough, APotIsShapedPaintedBakedAndRewarded) {
     // The lock screen, as the scene arranges it.
-    EXPECT_EQ(view().localStage, ModelViewStage::LockScreen);
+    EXPECT_EQ(stage(), ModelViewStage::LockScreen);
     EXPECT_TRUE(shown("MaskBG") && shown("StartBtn") && shown("ClickToStart"));
     EXPECT_FALSE(shown("RewardPanel") || shown("Progress") || shown("ResetBtn") || shown("NextBtn"));
     EXPECT_FALSE(Gestures::enabled());
 
     // Shaping: the clamp waits for the start mask before it follows the finger.
     tap("StartBtn");
-    EXPECT_EQ(view().localStage, ModelViewStage::Shaping);
+    EXPECT_EQ(stage(), ModelViewStage::Shaping);
     EXPECT_TRUE(shown("Progress") && shown("CupPath") && shown("ResetBtn") && shown("Clamp"));
     EXPECT_FALSE(shown("MaskBG") || shown("Brush") || shown("Baker"));
     EXPECT_TRUE(Gestures::enabled());
@@ -106,7 +106,7 @@ TEST_F(Playthrough, APotIsShapedPaintedBakedAndRewarded) {
 
     // Painting: each colour click marks that colour alone and puts it on the brush tip.
     tap("NextBtn");
-    EXPECT_EQ(view().localStage, ModelViewStage::Painting);
+    EXPECT_EQ(stage(), ModelViewStage::Painting);
     EXPECT_TRUE(shown("Brush") && shown("ColorList") && shown("Paints") && shown("ResetBtn"));
     EXPECT_FALSE(shown("Clamp") || shown("CupPath"));
     EXPECT_THAT(marked(), ::testing::IsEmpty()) << "nothing is chosen before the first click";
@@ -127,7 +127,7 @@ TEST_F(Playthrough, APotIsShapedPaintedBakedAndRewarded) {
 
     // Baking: the kiln closes, the camera pulls back, the bar fills over 7 seconds.
     tap("NextBtn");
-    EXPECT_EQ(view().localStage, ModelViewStage::Baking);
+    EXPECT_EQ(stage(), ModelViewStage::Baking);
     EXPECT_TRUE(shown("BlurBaking") && shown("Baker") && shown("Progress"));
     EXPECT_FALSE(shown("ColorList") || shown("Paints") || shown("NextBtn") || shown("ResetBtn") || shown("Brush"));
     EXPECT_FALSE(shown("Wheel") || shown("WaterBowl"));
@@ -141,8 +141,8 @@ TEST_F(Playthrough, APotIsShapedPaintedBakedAndRewarded) {
     while (Time::now() - baking_from < 3.5f) h.step();
     EXPECT_NEAR(progress().value(), 0.5f, 0.01f);
 
-    while (view().localStage == ModelViewStage::Baking) h.step();
-    EXPECT_EQ(view().localStage, ModelViewStage::Baking2);
+    while (stage() == ModelViewStage::Baking) h.step();
+    EXPECT_EQ(stage(), ModelViewStage::Baking2);
     EXPECT_EQ(view().timeCounter, 0.0f);
     const double baking2_at = Time::now();
     EXPECT_GE(baking2_at - baking_from, 7.0f - 1e-4f);
@@ -158,13 +158,17 @@ TEST_F(Playthrough, APotIsShapedPaintedBakedAndRewarded) {
     EXPECT_NEAR(Time::now() - baking2_at, 1.0f, 1.5f / 60.0f);
     EXPECT_NEAR(camera.field_of_view, 60.0f, 1e-3f);
     EXPECT_NEAR(camera.transform().position().y, 4.0f, 1e-4f);
-    while (view().localStage != ModelViewStage::Reward) h.step();
+    while (stage() != ModelViewStage::Reward) h.step();
     EXPECT_NEAR(Time::now() - baking2_at, 3.0f, 1.5f / 60.0f);
     EXPECT_TRUE(shown("MaskBG") && shown("RewardPanel") && shown("ModelUpperCanvas"));
     EXPECT_FALSE(shown("StartBtn") || shown("ClickToStart") || shown("Baker"));
     EXPECT_EQ(view()._Score->text(), "200");
     h.step(30);
     EXPECT_TRUE(view()._Model->transform().rotation() != Quaternion::identity()) << "the pot spins on";
+    EXPECT_THAT(stages_entered(), ::testing::ElementsAre(ModelViewStage::Shaping, ModelViewStage::Painting,
+                                                         ModelViewStage::Baking, ModelViewStage::Baking2,
+                                                         ModelViewStage::Reward));
+    EXPECT_EQ(view().localStage, ModelViewStage::Reward) << "the field says what the event said";
     EXPECT_THAT(h.errors(), ::testing::IsEmpty());
 }
 
@@ -174,7 +178,7 @@ TEST_F(Playthrough, AReloadGivesAFreshLockScreenAndKeepsWhatOutlivesScenes) {
     tap("BlueBtn");
     tap("NextBtn");
     h.step_seconds(10.2);
-    ASSERT_EQ(view().localStage, ModelViewStage::Reward);
+    ASSERT_EQ(stage(), ModelViewStage::Reward);
 
     auto& bus = MessageBus::MessageBus::Instance();
     auto& messages = Message::MessageManager::Instance();
@@ -190,7 +194,7 @@ TEST_F(Playthrough, AReloadGivesAFreshLockScreenAndKeepsWhatOutlivesScenes) {
     EXPECT_THAT(saved, ::testing::StartsWith(h.data_path() + "/Screenshots/screen_512x512_"));
     EXPECT_TRUE(std::filesystem::is_regular_file(saved));
     EXPECT_THAT(h.log().texts(), ::testing::Contains("Saved the pot's picture: " + saved));
-    EXPECT_EQ(view().localStage, ModelViewStage::Reward);
+    EXPECT_EQ(stage(), ModelViewStage::Reward);
 
     const ModelView* old_view = &view();
     tap("ReloadBtn");
@@ -199,6 +203,7 @@ TEST_F(Playthrough, AReloadGivesAFreshLockScreenAndKeepsWhatOutlivesScenes) {
 
     EXPECT_NE(&view(), old_view);
     EXPECT_EQ(view().localStage, ModelViewStage::LockScreen);
+    EXPECT_EQ(stage(), ModelViewStage::LockScreen);
     EXPECT_TRUE(shown("MaskBG") && shown("StartBtn") && shown("ClickToStart") && shown("Clamp"));
     EXPECT_FALSE(shown("RewardPanel") || shown("Progress") || shown("ModelUpperCanvas"));
     EXPECT_EQ(view()._Score->text(), "0");

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/harness.h"
@@ -39,10 +41,41 @@ constexpr int kFinger = 1;
 struct ScreenTest : ::testing::Test {
     engine::testing::Harness h;
 
+    // The stages the view has told, with the game time of each entry.
+    struct Entry {
+        ModelViewStage stage;
+        double at;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> entered;
+
     void SetUp() override {
         RenderSystem::get().render_every_frame = false;
         h.load(scenes::register_pottery_scene());
         h.step();
+        follow_the_view();
+    }
+
+    // Listens to the view's stage changes; a reload brings a new view, followed from its
+    // lock screen on.
+    void follow_the_view() {
+        if (followed_) return;
+        followed_ = view();
+        stage_ = ModelViewStage::LockScreen;
+        view().OnStageChanged.add([this](ModelViewStage stage) {
+            stage_ = stage;
+            entered.push_back({stage, Time::now()});
+        });
+    }
+    // The stage the play is in, as the view last told it.
+    ModelViewStage stage() {
+        follow_the_view();
+        return stage_;
+    }
+    std::vector<ModelViewStage> stages_entered() const {
+        std::vector<ModelViewStage> out;
+        for (const Entry& e : entered) out.push_back(e.stage);
+        return out;
     }
 
     static SceneObject& object(const std::string& name) {
@@ -99,6 +132,10 @@ struct ScreenTest : ::testing::Test {
         Vector3 p = view()._Camera->world_to_screen_point(world);
         return {p.x, p.y};
     }
+
+private:
+    Ref<ModelView> followed_;
+    ModelViewStage stage_ = ModelViewStage::LockScreen;
 };
 
 }  // namespace screen_test

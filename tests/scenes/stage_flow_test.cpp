@@ -5,6 +5,7 @@
 
 #include "engine/paint/painting.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "tools/message_bus.h"
 #include "screen_fixture.h"
 
@@ -95,6 +96,56 @@ TEST_P(ButtonsOutOfPlace, NextAndResetChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ButtonsOutOfPlace, ::testing::Values(0, 3, 4, 5, 7));
+
+// Each stage entry is told once, after its entry actions: a listener already sees the
+// screen of the stage it is told.
+struct EntryCase {
+    int stage;
+    const char* done;                // what the entry has done by the time it is told
+    bool (*is_done)();               // null: the value is no stage, and nothing is told
+};
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << "stage " << c.stage << ", " << c.done; }
+
+bool glazed() { return ScreenTest::view()._Model->get_component<MeshRenderer>()->shared_materials().at(1) != nullptr; }
+
+class StageEntries : public Buttons, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(StageEntries, AreToldOnceWithTheirScreenInPlace) {
+    const EntryCase c = GetParam();
+    const auto stage = static_cast<ModelViewStage>(c.stage);
+    std::vector<bool> done_when_told;
+    view().OnStageChanged.add([&](ModelViewStage) { done_when_told.push_back(c.is_done()); });
+    GameViews::ModelViewAccess::ChangeStage(view(), stage);
+    h.step(2);
+    if (c.is_done == nullptr) {
+        EXPECT_THAT(entered, ::testing::IsEmpty());
+        return;
+    }
+    ASSERT_EQ(stages_entered(), std::vector<ModelViewStage>{stage});
+    EXPECT_THAT(done_when_told, ::testing::ElementsAre(true)) << c.done;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StageEntries,
+    ::testing::Values(EntryCase{0, "the start button shown", [] { return ScreenTest::shown("StartBtn"); }},
+                      EntryCase{1, "the cup's outline shown", [] { return ScreenTest::shown("CupPath"); }},
+                      EntryCase{2, "the palette shown", [] { return ScreenTest::shown("ColorList"); }},
+                      EntryCase{3, "the baking overlay shown", [] { return ScreenTest::shown("BlurBaking"); }},
+                      EntryCase{4, "the glaze laid on", glazed},
+                      EntryCase{5, "the score 200", [] { return ScreenTest::view()._Score->text() == "200"; }},
+                      EntryCase{7, "nothing", nullptr}));
+
+// START leads to shaping from any stage, and each press is an entry of its own.
+TEST_F(Buttons, StartEntersShapingFromAnyStage) {
+    for (ModelViewStage from : {ModelViewStage::Shaping, ModelViewStage::Painting, ModelViewStage::Reward}) {
+        GameViews::ModelViewAccess::ChangeStage(view(), from);
+        view()._StartBtn->on_click.invoke();
+        EXPECT_EQ(stage(), ModelViewStage::Shaping);
+    }
+    EXPECT_THAT(stages_entered(),
+                ::testing::ElementsAre(ModelViewStage::Shaping, ModelViewStage::Shaping, ModelViewStage::Painting,
+                                       ModelViewStage::Shaping, ModelViewStage::Reward, ModelViewStage::Shaping));
+}
 
 // A stage outside the enumeration is kept and does nothing else, now or in later frames.
 TEST_F(Buttons, StageSevenIsStoredAndIgnored) {

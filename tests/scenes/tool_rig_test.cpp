@@ -26,7 +26,7 @@ struct ToolRig : ScreenTest {
 struct TargetCase {
     const char* name;
     ToolsType tool;
-    bool by_touch;  // else the mouse alone
+    bool by_touch;  // else the mouse with its left button held
     Vector3 pointed;
     Vector3 target;
 };
@@ -42,6 +42,7 @@ TEST_P(Targets, FollowThePointOnTheToolsPlaneWithinTheBounds) {
         Input::inject_touch(kFinger, point, TouchPhase::Began);
     } else {
         Input::inject_mouse_move(point);
+        Input::inject_mouse_button(0, true);
     }
     h.step();
     const Vector3 t = rig().targetGO->get_component<ToolsItem>()->targetPos;
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"ClampBelowTheFloor", ToolsType::Clamp, true, {1.6f, 0.0f, 0}, {1.6f, 0.15f, 0}},
                       TargetCase{"BrushLeftOfOne", ToolsType::Brush, true, {0.3f, 0.5f, -1.3f}, {0.3f, 0.5f, -1.3f}},
                       TargetCase{"BrushBelowTheFloor", ToolsType::Brush, true, {0.3f, 0.0f, -1.3f}, {0.3f, 0.15f, -1.3f}},
-                      TargetCase{"MouseWithoutTouch", ToolsType::Clamp, false, {1.5f, 2.2f, 0}, {1.5f, 2.2f, 0}}),
+                      TargetCase{"MouseHeldWithoutTouch", ToolsType::Clamp, false, {1.5f, 2.2f, 0}, {1.5f, 2.2f, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolRig, ARayThatMissesThePlaneLeavesTheToolWhereItIsWithinTheBounds) {

@@ -3,17 +3,17 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
 
-#include <fmt/format.h>
 
 namespace services_test {
 
@@ -47,12 +47,12 @@ void GiveBackRights(const fs::path& path) {
 }  // namespace
 
 TempFolder::TempFolder() {
-    static std::atomic<int> counter = 0;
-    const fs::path path =
-        fs::temp_directory_path() / fmt::format("pottery-services-{}-{}", ::getpid(), ++counter);
-    fs::remove_all(path);
-    fs::create_directories(path);
-    path_ = path.string();
+    // mkdtemp claims the name; under node every test process has the same process id.
+    std::string pattern = (fs::temp_directory_path() / "pottery-services-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw fs::filesystem_error("cannot make a test folder", pattern,
+                                   std::error_code(errno, std::generic_category()));
+    path_ = pattern;
 }
 
 TempFolder::~TempFolder() {

@@ -51,6 +51,20 @@ try {
   const beside = await game.worldPoint(2.4, 3.4, 0);
   assert.ok(!near(picture.at(beside.x, beside.y), clay, 10), 'beside the pot is not clay');
 
+  // The studio is heard: the wheel hums on the page's audio from the lock screen on.
+  const playing = () => game.page.evaluate(() => {
+    const context = typeof AL === 'undefined' ? null : AL.currentCtx;
+    if (!context) return { state: 'no audio context', playing: 0 };
+    const sources = Object.values(context.sources || {});
+    return { state: context.audioCtx.state, playing: sources.filter((s) => s.state === 0x1012).length };
+  });
+  assert.ok(game.lines.some((l) => l.includes("Audio: the browser's audio")), 'the audio device is the browser\'s');
+  assert.ok(!game.lines.some((l) => l.includes('The studio is silent')), 'the studio is not silent');
+  const heard = await playing();
+  assert.equal(heard.state, 'running', 'the page\'s audio runs');
+  assert.ok(heard.playing >= 1, `the hum plays (${heard.playing} sources playing)`);
+  step(`the wheel hums (${heard.playing} source playing, audio ${heard.state})`);
+
   // Hidden, the page pauses the game and plays no frames; shown again, it goes on.
   const hide = (hidden) => game.page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
@@ -63,6 +77,7 @@ try {
   const stillPaused = await game.state();
   assert.ok(pausedAt.paused && stillPaused.paused, 'hidden, the game is paused');
   assert.equal(stillPaused.frames, pausedAt.frames, 'hidden, the game plays no frames');
+  assert.equal((await playing()).playing, 0, 'hidden, the game is silent');
   await hide(false);
   await game.frames(3);
   const resumed = await game.state();

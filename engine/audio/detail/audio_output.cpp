@@ -6,11 +6,17 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <cstdlib>
+
 #include "engine/core/errors.h"
 
 namespace engine::detail {
 
 AudioOutputDevice open_audio_output(AudioOutput wanted, int) {
+    // The loopback device needs none of OpenAL's backends; left to itself, OpenAL would start
+    // them all on its first call, connecting to a sound server that may not be there (and that,
+    // under a file size limit, complains on stderr). A choice made in the environment stands.
+    if (wanted == AudioOutput::Loopback) setenv("ALSOFT_DRIVERS", "null", 0);
     AudioOutputDevice output;
     if (wanted != AudioOutput::Loopback) {
         if (ALCdevice* card = alcOpenDevice(nullptr)) {
@@ -29,8 +35,11 @@ AudioOutputDevice open_audio_output(AudioOutput wanted, int) {
 }
 
 void* make_audio_context(const AudioOutputDevice& output, int loopback_rate) {
+    // No limiter and no HRTF: the game keeps its mix under full scale itself and places no
+    // sound in space.
     const ALCint loopback_attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                          ALC_FREQUENCY, loopback_rate, 0};
+                                          ALC_FREQUENCY, loopback_rate, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+                                          ALC_HRTF_SOFT, ALC_FALSE, 0};
     auto* device = static_cast<ALCdevice*>(output.device);
     ALCcontext* context = alcCreateContext(device, output.loopback ? loopback_attributes : nullptr);
     if (context == nullptr || !alcMakeContextCurrent(context)) {

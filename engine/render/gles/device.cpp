@@ -54,6 +54,7 @@ public:
 
     ~GlesDevice() override {
         use(*context_);
+        if (previous_frame_ != nullptr) glDeleteSync(previous_frame_);
         programs_.release();
         edges_.release();
         screen_.release();
@@ -88,10 +89,14 @@ public:
             bound_framebuffer_ = surface_->offscreen() ? screen_.framebuffer() : 0;
             bound_width_ = screen_width();
             bound_height_ = screen_height();
+            bound_depth_format_ = surface_->offscreen() ? GL_DEPTH_COMPONENT24 : window_depth_format();
         } else {
             bound_framebuffer_ = resources_.target(*target).framebuffer;
             bound_width_ = target->width();
             bound_height_ = target->height();
+            bound_depth_format_ = target->depth_bits() == 0    ? GL_NONE
+                                  : target->depth_bits() == 16 ? GL_DEPTH_COMPONENT16
+                                                               : GL_DEPTH_COMPONENT24;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, bound_framebuffer_);
         glViewport(0, 0, bound_width_, bound_height_);
@@ -159,6 +164,21 @@ public:
         glBindVertexArray(0);
     }
 
+    bool keep_image(const KeptImage& image) override {
+        use(*context_);
+        if (bound_depth_format_ == kCannotKeep) return false;
+        KeptGpu& kept = resources_.kept(image, bound_width_, bound_height_, bound_depth_format_);
+        kept.filled = blit(bound_framebuffer_, kept.framebuffer);
+        return kept.filled;
+    }
+
+    bool restore_image(const KeptImage& image) override {
+        use(*context_);
+        if (bound_depth_format_ == kCannotKeep) return false;
+        KeptGpu& kept = resources_.kept(image, bound_width_, bound_height_, bound_depth_format_);
+        return kept.filled && blit(kept.framebuffer, bound_framebuffer_);
+    }
+
     void smooth_edges(const PixelRect& area) override {
         use(*context_);
         const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
@@ -184,12 +204,65 @@ public:
     void present() override {
         use(*context_);
         surface_->swap();
-        // Nothing swaps an offscreen screen, so hand the frame's work to the driver here:
-        // the software renderer otherwise keeps queueing every frame's commands.
-        if (surface_->offscreen()) glFlush();
+        if (surface_->offscreen()) pace_offscreen_frames();
     }
 
 private:
+    // Nothing swaps an offscreen screen, so the frame's work goes to the driver here, and
+    // the frame before it must be done before the next one is made: the software renderer
+    // would otherwise queue frame after frame, each holding its binned triangles (hundreds
+    // of megabytes at 60 frames a second), while this frame still overlaps the next one's
+    // game logic and draws.
+    void pace_offscreen_frames() {
+        GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (previous_frame_ != nullptr) {
+            glClientWaitSync(previous_frame_, 0, GL_TIMEOUT_IGNORED);
+            glDeleteSync(previous_frame_);
+        }
+        previous_frame_ = done;
+    }
+
+    // Colour and depth (and stencil, where the target has it) of the bound target's size,
+    // pixel for pixel; false when GL refuses. The bound target stays bound.
+    bool blit(GLuint from, GLuint to) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        GLbitfield mask = GL_COLOR_BUFFER_BIT;
+        if (bound_depth_format_ != GL_NONE) mask |= GL_DEPTH_BUFFER_BIT;
+        if (bound_depth_format_ == GL_DEPTH24_STENCIL8) mask |= GL_STENCIL_BUFFER_BIT;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glBlitFramebuffer(0, 0, bound_width_, bound_height_, 0, 0, bound_width_, bound_height_, mask, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, bound_framebuffer_);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    // The window's depth format as a blit must match it; a multisampled window cannot be
+    // copied pixel for pixel at all.
+    GLenum window_depth_format() {
+        if (window_depth_known_) return window_depth_format_;
+        window_depth_known_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint samples = 0, depth = 0, stencil = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+        if (samples > 0)
+            window_depth_format_ = kCannotKeep;
+        else if (depth == 24)
+            window_depth_format_ = stencil == 8 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+        else if (depth == 16 && stencil == 0)
+            window_depth_format_ = GL_DEPTH_COMPONENT16;
+        else if (depth == 0 && stencil == 0)
+            window_depth_format_ = GL_NONE;
+        else
+            window_depth_format_ = kCannotKeep;
+        return window_depth_format_;
+    }
+
     void start() {
         programs_.build();
         edges_.build();
@@ -241,9 +314,15 @@ private:
     GLuint bound_framebuffer_ = 0;
     GLuint ui_vao_ = 0, ui_vbo_ = 0;
     int bound_width_ = 1, bound_height_ = 1;
+    // The bound target's depth format (GL_NONE: no depth), or that it cannot be kept.
+    static constexpr GLenum kCannotKeep = 0xFFFFFFFFu;
+    GLenum bound_depth_format_ = GL_NONE;
+    GLenum window_depth_format_ = GL_NONE;
+    bool window_depth_known_ = false;
     std::vector<float> ui_scratch_;
     PassUniforms pass_;
     std::string description_;
+    GLsync previous_frame_ = nullptr;  // offscreen: the last frame shown, until it is done
 };
 
 }  // namespace

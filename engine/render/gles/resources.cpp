@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/errors.h"
+#include "engine/render/graphics_device.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -40,6 +41,15 @@ TargetGpu::~TargetGpu() {
     use(*owner);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+}
+
+KeptGpu::~KeptGpu() {
+    auto owner = context.lock();
+    if (!owner) return;
+    use(*owner);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &color);
     glDeleteRenderbuffers(1, &depth);
 }
 
@@ -92,17 +102,7 @@ MeshGpu& Resources::mesh(const Mesh& mesh) {
                                 c.r,    c.g,    c.b,    c.a};
         std::copy(item, item + 12, out);
     }
-    index_scratch_.clear();
-    gpu.sub_meshes.clear();
-    for (int s = 0; s < mesh.sub_mesh_count(); ++s) {
-        const auto& triangles = mesh.triangles(s);
-        std::size_t start = index_scratch_.size();
-        append_drawable(triangles, static_cast<std::uint32_t>(v.size()));
-        gpu.sub_meshes.emplace_back(static_cast<GLsizei>(index_scratch_.size() - start),
-                                    start * sizeof(std::uint32_t));
-    }
     std::size_t vertex_bytes = vertex_scratch_.size() * sizeof(float);
-    std::size_t index_bytes = index_scratch_.size() * sizeof(std::uint32_t);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     if (vertex_bytes == gpu.vertex_bytes) {
@@ -111,6 +111,23 @@ MeshGpu& Resources::mesh(const Mesh& mesh) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_bytes), vertex_scratch_.data(), GL_DYNAMIC_DRAW);
         gpu.vertex_bytes = vertex_bytes;
     }
+    if (gpu.triangles_version != mesh.triangles_version() || gpu.indexed_vertices != v.size()) upload_indices(mesh, gpu);
+    cache.version = mesh.version();
+    return gpu;
+}
+
+void Resources::upload_indices(const Mesh& mesh, MeshGpu& gpu) {
+    const auto vertex_count = static_cast<std::uint32_t>(mesh.vertex_count());
+    index_scratch_.clear();
+    gpu.sub_meshes.clear();
+    for (int s = 0; s < mesh.sub_mesh_count(); ++s) {
+        const auto& triangles = mesh.triangles(s);
+        std::size_t start = index_scratch_.size();
+        append_drawable(triangles, vertex_count);
+        gpu.sub_meshes.emplace_back(static_cast<GLsizei>(index_scratch_.size() - start),
+                                    start * sizeof(std::uint32_t));
+    }
+    std::size_t index_bytes = index_scratch_.size() * sizeof(std::uint32_t);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     if (index_bytes == gpu.index_bytes) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(index_bytes), index_scratch_.data());
@@ -118,8 +135,8 @@ MeshGpu& Resources::mesh(const Mesh& mesh) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_bytes), index_scratch_.data(), GL_STATIC_DRAW);
         gpu.index_bytes = index_bytes;
     }
-    cache.version = mesh.version();
-    return gpu;
+    gpu.triangles_version = mesh.triangles_version();
+    gpu.indexed_vertices = vertex_count;
 }
 
 // Triangles left reaching past vertices that shrank are not drawn: the GPU would read
@@ -192,6 +209,37 @@ TargetGpu& Resources::target(const RenderTarget& target) {
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw InvalidOperationError("A render target's framebuffer is not complete.");
+    return gpu;
+}
+
+KeptGpu& Resources::kept(const KeptImage& image, int width, int height, GLenum depth_format) {
+    KeptGpu& gpu = *cached<KeptGpu>(image.gpu);
+    if (gpu.framebuffer != 0 && gpu.width == width && gpu.height == height && gpu.depth_format == depth_format)
+        return gpu;
+    glDeleteFramebuffers(1, &gpu.framebuffer);
+    glDeleteRenderbuffers(1, &gpu.color);
+    glDeleteRenderbuffers(1, &gpu.depth);
+    gpu.framebuffer = gpu.color = gpu.depth = 0;
+    gpu.filled = false;
+    gpu.width = width;
+    gpu.height = height;
+    gpu.depth_format = depth_format;
+    glGenFramebuffers(1, &gpu.framebuffer);
+    glGenRenderbuffers(1, &gpu.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gpu.color);
+    if (depth_format != GL_NONE) {
+        glGenRenderbuffers(1, &gpu.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, depth_format, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                                  depth_format == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, gpu.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw InvalidOperationError("A kept image's framebuffer is not complete.");
     return gpu;
 }
 

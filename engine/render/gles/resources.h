@@ -14,6 +14,7 @@
 #include "engine/render/gpu_cache.h"
 
 namespace engine {
+struct KeptImage;
 class Mesh;
 class RenderTarget;
 class Texture;
@@ -26,6 +27,10 @@ struct MeshGpu {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<std::pair<GLsizei, std::size_t>> sub_meshes;  // index count, byte offset
     std::size_t vertex_bytes = 0, index_bytes = 0;
+    // What the index buffer was made from: the mesh's triangles and, as triangles past the
+    // vertices are left out, its vertex count.
+    std::uint64_t triangles_version = 0;
+    std::size_t indexed_vertices = 0;
     ~MeshGpu();
 };
 
@@ -34,6 +39,16 @@ struct TargetGpu {
     std::weak_ptr<Context> context;
     GLuint framebuffer = 0, color = 0, depth = 0;
     ~TargetGpu();
+};
+
+// A kept image: colour and depth renderbuffers in the formats of the target it copies.
+struct KeptGpu {
+    std::weak_ptr<Context> context;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    GLenum depth_format = 0;
+    bool filled = false;  // holds a copy
+    ~KeptGpu();
 };
 
 // One device's copies. Each call makes the device's context current when it must touch GL.
@@ -46,10 +61,14 @@ public:
     // The texture object, its pixels and sampling brought up to date.
     GLuint texture(const Texture& texture);
     TargetGpu& target(const RenderTarget& target);
+    // The image's framebuffer at this size and depth format (GL_NONE: none), made anew when
+    // either differs from what it has.
+    KeptGpu& kept(const KeptImage& image, int width, int height, GLenum depth_format);
 
 private:
     template <class Gpu>
     Gpu* cached(GpuCache& cache);
+    void upload_indices(const Mesh& mesh, MeshGpu& gpu);
     void append_drawable(const std::vector<std::uint32_t>& triangles, std::uint32_t vertex_count);
 
     std::uint64_t device_id_;

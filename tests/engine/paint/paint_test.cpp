@@ -1,5 +1,5 @@
 // Painting the pot: where the brush paints and when, strokes round the spinning pot and over
-// the texture's seam, and undo-all.
+// the texture's seam, undo-all and undo-last.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +148,54 @@ TEST_F(PaintTest, StrokesCrossTheSeamTheShortWay) {
     EXPECT_EQ(texture.get_pixel(0, row), Color32(255, 0, 0, 255));
     EXPECT_EQ(texture.get_pixel(w / 2, row), clean[static_cast<std::size_t>(row * w + w / 2)])
         << "not the long way across the texture";
+}
+
+// One press of the brush along the points (a frame at each), in its tip's colour and size.
+struct UndoLast : PaintTest {
+    void stroke(std::initializer_list<Vector3> points, float radius, Color color) {
+        auto& paint = *brush->get_component<PaintBrush>();
+        paint.radius = radius;
+        brush->get_component<MeshRenderer>()->shared_material()->set_color(color);
+        brush->transform().set_position(*points.begin());
+        finger_down();
+        for (const Vector3& p : points) {
+            brush->transform().set_position(p);
+            h.step();
+        }
+        finger_up();
+        h.step(2);
+    }
+    std::vector<Color32> pixels() const { return pot->texture()->pixels(); }
+};
+
+TEST_F(UndoLast, TakesBackTheNewestStrokeAloneAndRepaintsTheOthersExactly) {
+    pot->add_component<Spin>();  // every frame paints a line round the pot as well
+    std::vector<std::vector<Color32>> after;
+    stroke({{0, 1.5f, -1.3f}, {0.1f, 1.6f, -1.3f}, {0.2f, 1.7f, -1.3f}}, 14, kRed);
+    after.push_back(pixels());
+    // Over the first, in another colour and size, with a jump that breaks it in two runs.
+    stroke({{0.15f, 1.65f, -1.3f}, {0.2f, 1.6f, -1.3f}, {0.5f, 0.6f, -1.3f}, {0.5f, 0.7f, -1.3f}}, 22,
+           {0, 0, 1, 1});
+    after.push_back(pixels());
+    stroke({{-0.3f, 1.0f, -1.3f}, {-0.2f, 1.65f, -1.3f}}, 8, {0, 1, 0, 1});
+    ASSERT_NE(pixels(), after.back());
+
+    EXPECT_TRUE(Painting::undo_last());
+    EXPECT_EQ(pixels(), after[1]);
+    EXPECT_TRUE(Painting::undo_last());
+    EXPECT_EQ(pixels(), after[0]) << "the first stroke is whole again where the second lay over it";
+    EXPECT_TRUE(Painting::undo_last());
+    EXPECT_TRUE(changed_texels().empty());
+    EXPECT_FALSE(Painting::undo_last()) << "nothing left to take back";
+    EXPECT_TRUE(changed_texels().empty());
+}
+
+TEST_F(UndoLast, AfterUndoAllThereIsNothingToTakeBack) {
+    stroke({{0, 1.5f, -1.3f}, {0.1f, 1.6f, -1.3f}}, 14, kRed);
+    stroke({{0.3f, 0.8f, -1.3f}}, 14, kRed);
+    Painting::undo_all();
+    EXPECT_FALSE(Painting::undo_last());
+    EXPECT_TRUE(changed_texels().empty());
 }
 
 }  // namespace

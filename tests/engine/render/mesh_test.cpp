@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/errors.h"
 #include "engine/math/mathf.h"
@@ -135,6 +136,60 @@ TEST(Mesh, TrianglesLeftPastShrunkVerticesAreIgnored) {
         EXPECT_TRUE(near(n, {0, 0, -1}, 1e-6f));
     EXPECT_EQ(seen(quad), Color32(255, 255, 255));
     EXPECT_EQ(seen(towards_the_middle), kBackground);
+    EXPECT_TRUE(h.errors().empty());
+}
+
+// The device sends a mesh's index list only when its triangles (or its vertex count) change;
+// every edit must still show in the next picture. A quad right of the middle and a triangle
+// from it to a vertex at the middle; each step edits the mesh and looks at both places.
+TEST(Mesh, EveryEditShowsInTheNextPicture) {
+    Harness h;
+    auto mesh = std::make_shared<Mesh>();
+    const std::vector<Vector3> both{{1, -0.25f, 0}, {1, 0.25f, 0}, {1.5f, 0.25f, 0}, {1.5f, -0.25f, 0}, {0, 0, 0}};
+    mesh->set_vertices(both);
+    mesh->set_triangles({0, 1, 2, 0, 2, 3, 4, 1, 0});
+    add_shape("Quad", mesh, material("Unlit/Color", Color::white()), {0, 0, 4});
+    Camera& camera = add_camera({0, 0, 0}, 64, 64);
+    const Vector3 quad{1.25f, 0, 0}, towards_the_middle{0.3f, 0, 0}, left{-1.25f, 0, 0};
+    const Color32 white(255, 255, 255);
+    const struct {
+        const char* edit;
+        std::function<void()> apply;
+        Color32 at_quad, at_middle, at_left;
+    } steps[] = {
+        {"as built", [] {}, white, white, kBackground},
+        {"the vertices moved left, the same triangles",
+         [&] {
+             std::vector<Vector3> moved = both;
+             for (Vector3& v : moved) v.x -= 2.5f;
+             mesh->set_vertices(moved);
+         },
+         kBackground, kBackground, white},
+        {"back, and other triangles as many as before",
+         [&] {
+             mesh->set_vertices(both);
+             mesh->set_triangles({0, 1, 2, 0, 2, 3, 0, 0, 0});
+         },
+         white, kBackground, kBackground},
+        {"the middle's triangle again", [&] { mesh->set_triangles({0, 1, 2, 0, 2, 3, 4, 1, 0}); }, white, white,
+         kBackground},
+        {"the middle's vertex gone", [&] { mesh->set_vertices(std::vector<Vector3>(both.begin(), both.begin() + 4)); },
+         white, kBackground, kBackground},
+        {"and back, under the same triangles", [&] { mesh->set_vertices(both); }, white, white, kBackground},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.edit);
+        step.apply();
+        camera.render();
+        const render_testing::Picture picture = read_picture(camera.target_texture.get());
+        auto seen = [&](Vector3 local) {
+            Vector3 s = camera.world_to_screen_point(local + Vector3(0, 0, 4));
+            return picture.at(static_cast<int>(s.x), static_cast<int>(s.y));
+        };
+        EXPECT_EQ(seen(quad), step.at_quad);
+        EXPECT_EQ(seen(towards_the_middle), step.at_middle);
+        EXPECT_EQ(seen(left), step.at_left);
+    }
     EXPECT_TRUE(h.errors().empty());
 }
 
