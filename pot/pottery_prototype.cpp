@@ -267,6 +267,7 @@ void PotteryPrototype::UpdateVerts(const std::vector<Vector3>& vertices) {
     mesh->set_vertices(vertices);
     mesh->recalculate_bounds();
     mesh->recalculate_normals();
+    normalSmoothing_.apply(*mesh);
     meshFilter->set_mesh(mesh);
     RebuildCollider();
 }

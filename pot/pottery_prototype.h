@@ -23,6 +23,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/normal_smoothing.h"
 #include "pot/pot_state.h"
 
 namespace GameViews {
@@ -104,6 +105,8 @@ private:
     // Reused by every step, so that a warm step allocates nothing.
     std::vector<engine::Vector3> vertexScratch_;
     std::vector<std::int32_t> candidateScratch_;
+    // The shaped wall's normals, welded across the texture seam and eased over the rings.
+    engine::NormalSmoothing normalSmoothing_;
     std::optional<std::string> sender_;  // the pot object's instance id, as the bus's sender
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/mathf.h"
+#include "engine/render/normal_smoothing.h"
 
 namespace scenes {
 
@@ -124,6 +125,7 @@ std::shared_ptr<engine::Mesh> make_pot_mesh(const PotShape& shape) {
     mesh->set_triangles(std::move(b.triangles));
     mesh->recalculate_bounds();
     mesh->recalculate_normals();
+    engine::NormalSmoothing().apply(*mesh);  // as the pot's own, once shaped
     return mesh;
 }
 

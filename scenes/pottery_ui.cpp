@@ -205,7 +205,18 @@ void build_hud(Ui& ui, const Camera& camera) {
           kInk);
 }
 
-void build_mask(Ui& ui) {
+// The reward card, laid out below the finished pot's picture: its top just under where the
+// camera shows the front of the pot's base (the pot stands on y = 0 and is at most as wide as
+// the wheel's head), so it never covers the pot however tall it was shaped.
+Vector2 reward_card_centre(const SceneObject& canvas, const Camera& camera, float height) {
+    const float scale = canvas.get_component<Canvas>()->scale_factor();
+    const Vector3 base = camera.world_to_screen_point({0.0f, 0.0f, -1.5f});
+    const float base_y = (base.y - static_cast<float>(Screen::height()) * 0.5f) / scale;
+    constexpr float kGap = 16.0f;
+    return {0.0f, base_y - kGap - height * 0.5f};
+}
+
+void build_mask(Ui& ui, const Camera& camera) {
     auto& mask_canvas = canvas("MaskCanvas", 10);
     ui.mask_bg = &cover(mask_canvas, "MaskBG");
     image(*ui.mask_bg, {0.12f, 0.09f, 0.07f, 0.3f});
@@ -224,15 +235,17 @@ void build_mask(Ui& ui) {
     ui.sound_label = &label(sound, "Label", {}, {190, 64}, "SOUND ON", 28, Color::white());
     ui.sound = &sound.add_component<Button>();
 
-    ui.reward_panel = &rect(*ui.mask_bg, "RewardPanel", {0, -400}, {560, 330});
-    image(*ui.reward_panel, kCream, art::rounded_rect(560, 330, 50));
-    label(*ui.reward_panel, "ScoreLabel", {0, 110}, {400, 60}, "SCORE", 40, kInk);
-    ui.score = &label(*ui.reward_panel, "Score", {0, 30}, {400, 110}, "0", 96, kClay);
-    ui.reload = &button(*ui.reward_panel, "ReloadBtn", {-178, -100}, {170, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT", 30);
+    constexpr float kCardHeight = 290.0f;
+    ui.reward_panel = &rect(*ui.mask_bg, "RewardPanel", reward_card_centre(mask_canvas, camera, kCardHeight),
+                            {560, kCardHeight});
+    image(*ui.reward_panel, kCream, art::rounded_rect(560, kCardHeight, 50));
+    label(*ui.reward_panel, "ScoreLabel", {0, 100}, {400, 50}, "SCORE", 36, kInk);
+    ui.score = &label(*ui.reward_panel, "Score", {0, 28}, {400, 100}, "0", 88, kClay);
+    ui.reload = &button(*ui.reward_panel, "ReloadBtn", {-178, -85}, {170, 90}, {0.30f, 0.62f, 0.32f, 1}, "NEW POT", 30);
     ui.save_picture =
-        &button(*ui.reward_panel, "SavePictureBtn", {0, -100}, {170, 90}, {0.45f, 0.50f, 0.58f, 1}, "SAVE", 30);
+        &button(*ui.reward_panel, "SavePictureBtn", {0, -85}, {170, 90}, {0.45f, 0.50f, 0.58f, 1}, "SAVE", 30);
     ui.export_pot =
-        &button(*ui.reward_panel, "ExportBtn", {178, -100}, {170, 90}, {0.45f, 0.50f, 0.58f, 1}, "EXPORT", 30);
+        &button(*ui.reward_panel, "ExportBtn", {178, -85}, {170, 90}, {0.45f, 0.50f, 0.58f, 1}, "EXPORT", 30);
     ui.gallery_message = &label(*ui.reward_panel, "GalleryMessage", {0, 215}, {680, 90}, "", 26, kCream);
     ui.gallery_message->scene_object().set_active(false);
     ui.reward_panel->set_active(false);
@@ -304,7 +317,7 @@ void build_gallery(Ui& ui) {
 Ui build_ui(const Camera& camera) {
     Ui ui;
     build_hud(ui, camera);
-    build_mask(ui);
+    build_mask(ui, camera);
     build_banner(ui);
     build_gallery(ui);
     return ui;

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/render/contact_shadow.h"
 #include "engine/render/layers.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -17,7 +18,9 @@
 #include "engine/paint/paintable.h"
 #include "pot/object_snapshot.h"
 #include "pot/rotate.h"
+#include "scenes/kiln_glow.h"
 #include "scenes/paint_colors.h"
+#include "scenes/pot_materials.h"
 #include "scenes/pot_mesh.h"
 #include "scenes/pottery_parts.h"
 #include "tools/tools_item.h"
@@ -89,9 +92,7 @@ void build_pot(World& world) {
     object.set_layer(Layers::kModel);
     std::shared_ptr<Mesh> mesh = make_pot_mesh();
     object.add_component<MeshFilter>().set_shared_mesh(mesh);
-    auto clay = std::make_shared<Material>("Standard");
-    clay->name = "Clay";
-    clay->set_float("_Glossiness", 0.45f);  // wet
+    auto clay = make_clay_material();
     // The second slot stays empty until baking lays the glaze there.
     object.add_component<MeshRenderer>().set_materials({clay, nullptr});
     object.add_component<Paintable>();  // its texture becomes the clay's "_MainTex"
@@ -102,10 +103,7 @@ void build_pot(World& world) {
     object.add_component<GameViews::ViewUtils::Rotate>();
     world.pot = &object.add_component<GameViews::PotteryPrototype>();
     world.pot->_Camera = *world.camera;
-    auto glaze = std::make_shared<Material>("Transparent/Diffuse");
-    glaze->name = "Glaze";
-    glaze->set_color({1.0f, 0.95f, 0.86f, 0.35f});
-    world.pot->_BakeMaterials = {glaze};
+    world.pot->_BakeMaterials = {make_glaze_material()};
     object.add_component<GameViews::ViewUtils::ObjectSnapshot>();
 }
 
@@ -123,12 +121,12 @@ SceneObject& effects(SceneObject& tool, float size) {
 }
 
 // The clamp: a wooden rib with a round head that presses the clay from the right.
-SceneObject& build_clamp() {
+SceneObject& build_clamp(SceneObject*& head) {
     auto& clamp = SceneObject::create("Clamp");
     clamp.transform().set_position({1.75f, 1.5f, 0.0f});
     clamp.add_component<SphereCollider>().set_radius(0.28f);
     auto wood = standard({0.78f, 0.58f, 0.36f, 1}, 0.3f);
-    shape(&clamp, "Head", primitives::sphere(), wood, {}, {0.5f, 0.5f, 0.5f});
+    head = &shape(&clamp, "Head", primitives::sphere(), wood, {}, {0.5f, 0.5f, 0.5f});
     shape(&clamp, "Handle", primitives::cube(), wood, {0.75f, 0.0f, 0.0f}, {1.1f, 0.16f, 0.16f});
     clamp.add_component<GameUtils::Control::ToolsItem>()._Effects = effects(clamp, 0.8f);
     return clamp;
@@ -165,9 +163,29 @@ AnimationClip shield_clip(const char* name, float from, float to, float seconds)
 // The baker: a kiln of two halves that close around the pot and open again.
 SceneObject& build_baker() {
     auto& baker = SceneObject::create("Baker");
-    auto brick = standard({0.58f, 0.27f, 0.18f, 1}, 0.1f);
+    const Color brick_color{0.58f, 0.27f, 0.18f, 1};
+    auto brick = standard(brick_color, 0.1f);
     shape(&baker, "ShieldLeft", primitives::cube(), brick, {-kShieldOpenX, 1.8f, 0}, {1.36f, 3.6f, 2.7f});
-    shape(&baker, "ShieldRight", primitives::cube(), brick, {kShieldOpenX, 1.8f, 0}, {1.36f, 3.6f, 2.7f});
+    auto& right = shape(&baker, "ShieldRight", primitives::cube(), brick, {kShieldOpenX, 1.8f, 0},
+                        {1.36f, 3.6f, 2.7f});
+    // The fire inside: through the crack between the halves, facing the camera, and on the
+    // table around the kiln's foot.
+    auto glow = [](float inner) {
+        auto m = std::make_shared<Material>("Effects/SoftGlow");
+        m->set_float("_Inner", inner);
+        return m;
+    };
+    auto crack = glow(0.35f), spill = glow(0.0f);
+    shape(&baker, "Crack", primitives::plane(), crack, {0, 1.8f, -1.37f}, {0.7f, 1, 3.3f}, {90, 0, 0});
+    shape(&baker, "Spill", primitives::plane(), spill, {0, -0.19f, -0.2f}, {7.0f, 1, 6.0f});
+    auto& heat = baker.add_component<KilnGlow>();
+    heat.right_half = right;
+    heat.closed_x = kShieldClosedX;
+    heat.open_x = kShieldOpenX;
+    heat.crack = crack;
+    heat.spill = spill;
+    heat.brick = brick;
+    heat.brick_color = brick_color;
     auto& shield = baker.add_component<AnimationController>();
     shield.add_state("Open", shield_clip("Open", kShieldOpenX, kShieldOpenX, 0));
     shield.add_state("Closing", shield_clip("Closing", kShieldOpenX, kShieldClosedX, 0.8f));
@@ -181,8 +199,32 @@ SceneObject& build_baker() {
     return baker;
 }
 
+// Soft shadows on the wheel head: the pot's, as wide as its base, and the tools' heads',
+// fainter the higher they hover.
+void build_shadows(World& world, std::initializer_list<SceneObject*> tool_heads) {
+    constexpr float kWheelHead = 0.012f;  // just over the wheel's top
+    constexpr float kTableTop = -0.2f;
+    ContactShadow& pot = ContactShadow::create(world.pot->scene_object(), kWheelHead);
+    pot.darkness = 0.6f;
+    pot.spread = 1.7f;
+    pot.fade_height = 0.5f;
+    world.attachments.push_back(pot.scene_object());  // it goes into hiding with the wheel
+    // And on the table, where the wheel hides it until the wheel goes into the kiln's hiding
+    // (it rings the wheel's foot meanwhile): the fired pot stands over the table.
+    ContactShadow& on_table = ContactShadow::create(world.pot->scene_object(), kTableTop + 0.005f);
+    on_table.darkness = 0.6f;
+    on_table.spread = 1.7f;
+    for (SceneObject* head : tool_heads) {
+        ContactShadow& tool = ContactShadow::create(*head, kWheelHead);
+        tool.darkness = 0.4f;
+        tool.spread = 1.8f;
+        tool.fade_height = 2.5f;
+    }
+}
+
 void build_rig(World& world) {
-    SceneObject& clamp = build_clamp();
+    SceneObject* head = nullptr;
+    SceneObject& clamp = build_clamp(head);
     SceneObject* tip = nullptr;
     SceneObject& brush = build_brush(tip, *world.camera);
     SceneObject& baker = build_baker();
@@ -198,6 +240,7 @@ void build_rig(World& world) {
         rig._BrushTipMats.push_back(material);
     }
     world.rig = &rig;
+    build_shadows(world, {head, tip});
 }
 
 }  // namespace

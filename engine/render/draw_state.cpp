@@ -29,9 +29,20 @@ DrawState draw_state_for(const Material& material) {
         case ShaderKind::UiGrey:
             state.program = ProgramKind::UnlitGrey;
             break;
+        case ShaderKind::Glaze:
+            state.program = ProgramKind::Glazed;
+            state.glossiness = std::clamp(material.get_float("_Glossiness"), 0.0f, 1.0f);
+            state.params = {material.get_float("_Saturation"), material.get_float("_Brightness"),
+                            material.get_float("_Highlight"), material.get_float("_Reflection")};
+            break;
+        case ShaderKind::SoftSpot:
+            state.program = ProgramKind::SoftSpot;
+            state.params = {material.get_float("_Inner"), 0.0f, 0.0f, 0.0f};
+            state.cull = CullMode::None;  // a spot lies flat: seen from either side
+            break;
     }
     if (shader.transparent) {
-        state.blend = BlendMode::Alpha;
+        state.blend = material.get_float("_Additive") > 0.0f ? BlendMode::Add : BlendMode::Alpha;
         state.depth_write = false;  // what lies behind still shows through what is drawn later
     }
     return state;

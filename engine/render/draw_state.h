@@ -21,12 +21,21 @@ enum class ProgramKind : std::uint8_t {
     LitMetal,   // Lit, and the room mirrored by metals
     Unlit,      // texture x colour x vertex colour
     UnlitGrey,  // Unlit in shades of grey
+    // Glazed ceramic: the colours richer under the glass, a sharp highlight of the light, the
+    // room mirrored more towards grazing angles. params: saturation gain, brightness gain,
+    // highlight strength, reflection strength.
+    Glazed,
+    // A soft round spot across the mesh's uv square: colour x alpha, full inside the radius
+    // params.x of the square's half-width, fading to nothing at its edge (contact shadows,
+    // glows).
+    SoftSpot,
 };
-inline constexpr int kProgramKindCount = 4;
+inline constexpr int kProgramKindCount = 6;
 
 enum class BlendMode : std::uint8_t {
     Opaque,  // replaces what is there
     Alpha,   // over what is there by the source's alpha
+    Add,     // light added to what is there, by the source's alpha
 };
 
 enum class CullMode : std::uint8_t { Back, None };

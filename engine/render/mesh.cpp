@@ -45,6 +45,11 @@ void Mesh::set_normals(std::vector<Vector3> normals) {
     changed();
 }
 
+void Mesh::swap_normals(std::vector<Vector3>& normals) {
+    normals_.swap(normals);
+    changed();
+}
+
 void Mesh::set_uv(std::vector<Vector2> uv) {
     uv_ = std::move(uv);
     changed();

@@ -34,6 +34,9 @@ public:
     void set_vertices(const std::vector<Vector3>& vertices);
     const std::vector<Vector3>& normals() const { return normals_; }
     void set_normals(std::vector<Vector3> normals);
+    // Takes `normals` and hands back the old ones in their place: a caller that works the
+    // normals over every frame keeps reusing the same two buffers.
+    void swap_normals(std::vector<Vector3>& normals);
     const std::vector<Vector2>& uv() const { return uv_; }
     void set_uv(std::vector<Vector2> uv);
     const std::vector<Color>& colors() const { return colors_; }

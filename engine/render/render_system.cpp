@@ -122,12 +122,22 @@ void RenderSystem::render(Camera& camera) {
         if (mesh.vertex_count() == 0) continue;
         const auto& materials = renderer->shared_materials();
         const float distance = (renderer->bounds().center - view.camera_position).sqr_magnitude();
+        std::vector<Draw>& solid = renderer->backdrop ? backdrop_ : opaque;
+        const std::size_t first_solid = solid.size();
         for (std::size_t slot = 0; slot < materials.size(); ++slot) {
             const Material* material = materials[slot].get();
             if (material == nullptr) continue;
             int sub_mesh = std::min(static_cast<int>(slot), mesh.sub_mesh_count() - 1);
-            (material->shader().transparent ? blended : renderer->backdrop ? backdrop_ : opaque)
-                .push_back({distance, renderer, &mesh, sub_mesh, material});
+            const bool transparent = material->shader().transparent;
+            // An opaque slot drawn again over the last sub-mesh hides the opaque slots
+            // before it there entirely (depth "less or equal"): they are not drawn.
+            if (!transparent && static_cast<int>(slot) >= mesh.sub_mesh_count()) {
+                auto hidden = std::remove_if(
+                    solid.begin() + static_cast<std::ptrdiff_t>(first_solid), solid.end(),
+                    [&](const Draw& d) { return d.sub_mesh == sub_mesh; });
+                solid.erase(hidden, solid.end());
+            }
+            (transparent ? blended : solid).push_back({distance, renderer, &mesh, sub_mesh, material});
         }
     }
     std::stable_sort(opaque.begin(), opaque.end(),
@@ -150,7 +160,7 @@ void RenderSystem::smooth_edges(Camera& camera) {
     const float width = static_cast<float>(camera.pixel_width());
     const float height = static_cast<float>(camera.pixel_height());
     float x0 = width, y0 = height, x1 = 0.0f, y1 = 0.0f;
-    for (const std::vector<Draw>* draws : {&opaque_, &blended_})
+    for (const std::vector<Draw>* draws : {&backdrop_, &opaque_, &blended_})
         for (const Draw& d : *draws) {
             if ((layers & Layers::bit(d.renderer->scene_object().layer())) == 0) continue;
             const Bounds bounds = d.renderer->bounds();

@@ -11,6 +11,14 @@
 //   "Unlit/Color"       _Color
 //   "Unlit/Transparent" _MainTex x _Color, no lighting, blended by alpha over what is drawn
 //   "Transparent/Diffuse"  lit like Standard, blended by alpha
+//   "Ceramic/Glaze"     glazed ceramic over _MainTex x _Color: _Glossiness (0.75) shapes the
+//                       highlight, _Saturation (0.45) and _Brightness (0.12) how much
+//                       richer the colours read under the glaze, _Highlight (1) and
+//                       _Reflection (0.6) how strongly the light and the room show in it
+//   "Effects/SoftShadow"  a soft round spot of _Color across the mesh's uv square, blended
+//                       by alpha, dark inside _Inner (0.5) of its half-width and fading
+//                       out to its edge: contact shadows
+//   "Effects/SoftGlow"  the same spot added as light: glows
 //   "UI/Default"        UI quads: texture x vertex colour
 //   "UI/ImageGrey"      the same in shades of grey
 
@@ -23,7 +31,7 @@
 
 namespace engine {
 
-enum class ShaderKind { Lit, Unlit, UiDefault, UiGrey };
+enum class ShaderKind { Lit, Unlit, UiDefault, UiGrey, Glaze, SoftSpot };
 
 struct Shader {
     std::string name;

@@ -39,8 +39,9 @@ enum class Ease {
     InOutBounce,
 };
 
-// What a tween uses unless told otherwise: fast at first, settling gently.
-inline constexpr Ease kDefaultEase = Ease::OutCubic;
+// What a tween uses unless told otherwise: starting gently and settling gently, so that a
+// camera or a panel never jumps into its move.
+inline constexpr Ease kDefaultEase = Ease::InOutSine;
 
 // The eased progress at time t in [0, 1] (t is clamped).
 float ease(Ease kind, float t);

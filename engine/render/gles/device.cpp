@@ -1,6 +1,11 @@
 // The GL ES 3 device: applies the draw states it is handed with its programs and its GPU
 // copies of meshes, textures and render targets, into a render target or the screen (an
 // offscreen screen image when there is no window).
+//
+// In this file: GlesDevice (making and releasing; the screen and its size; binding a target
+// and clearing; draw and draw_ui; smooth_edges; read_pixels, finish and present; prepare,
+// the program, texture and fixed state of one draw; the UI's stream buffer), then
+// make_gles_device and make_headless_device.
 
 #include <algorithm>
 #include <memory>
@@ -180,7 +185,7 @@ public:
         const int x1 = std::min(area.x + area.width, bound_width_);
         const int y1 = std::min(area.y + area.height, bound_height_);
         if (x1 <= x0 || y1 <= y0) return;
-        edges_.apply(bound_framebuffer_, x0, y0, x1 - x0, y1 - y0);
+        edges_.apply(bound_framebuffer_, bound_width_, bound_height_, x0, y0, x1 - x0, y1 - y0);
         glViewport(0, 0, bound_width_, bound_height_);
     }
 

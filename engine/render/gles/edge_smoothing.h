@@ -11,15 +11,17 @@ class EdgeSmoothing {
 public:
     void build();
     void release();
-    // Smooths the rectangle (pixels from the bottom left) of `framebuffer`, whose size is
-    // width x height, in place. Leaves blending, depth and culling off, and `framebuffer`
-    // bound with the viewport on the rectangle.
-    void apply(GLuint framebuffer, int x, int y, int width, int height);
+    // Smooths the rectangle (pixels from the bottom left) of `framebuffer`, in place. Leaves
+    // blending, depth and culling off, and `framebuffer` bound with the viewport on the
+    // rectangle.
+    void apply(GLuint framebuffer, int framebuffer_width, int framebuffer_height, int x, int y,
+               int width, int height);
 
 private:
     GLuint program_ = 0, vao_ = 0;
-    GLint picture_ = -1, texel_ = -1, origin_ = -1;
-    // The rectangle's copy, which the pass reads while it writes the original.
+    GLint picture_ = -1, texel_ = -1;
+    // The picture's copy around the rectangle, which the pass reads while it writes the
+    // original.
     GLuint copy_fbo_ = 0, copy_ = 0;
     int copy_width_ = 0, copy_height_ = 0;
 };

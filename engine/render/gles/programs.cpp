@@ -22,6 +22,8 @@ constexpr ProgramSource kSources[kProgramKindCount] = {
     {kMeshVertex, kLitFragment, "#define METAL 1\n"},   // LitMetal
     {kMeshVertex, kUnlitFragment, ""},                  // Unlit
     {kMeshVertex, kUnlitFragment, "#define GREY 1\n"},  // UnlitGrey
+    {kMeshVertex, kGlazedFragment, ""},                 // Glazed
+    {kMeshVertex, kSoftSpotFragment, ""},               // SoftSpot
 };
 
 // `defines`: lines such as "#define TEXTURED 1\n" put in front of the source.

@@ -7,6 +7,10 @@
 // directional light, the ambient light and a highlight shaped by metalness and smoothness,
 // its uniform-only terms worked out once a draw on the CPU; metals (built with METAL) also
 // mirror a simple room, dark below and lit above.
+//
+// In this file: kMeshVertex (every mesh program's), kLitFragment, kUnlitFragment,
+// kGlazedFragment, kSoftSpotFragment, then the edge smoothing pass's kPictureVertex and
+// kSmoothEdgesFragment.
 
 namespace engine::gles {
 
@@ -99,9 +103,73 @@ void main() {
 }
 )";
 
+// Glazed ceramic. The glass over the body makes its colours read richer (saturation and
+// brightness raised by u_params.x and .y), shows a sharp highlight of the light (strength
+// .z, which also lights the window it comes through, mirrored as a tall streak) and mirrors
+// the room (strength .w), more at grazing angles as glass does: the room is the lit space
+// above, darker below.
+inline constexpr const char* kGlazedFragment = R"(
+precision highp float;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_main_tex;
+uniform vec4 u_color;
+uniform float u_shininess;
+uniform vec4 u_params;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec3 u_camera;
+out vec4 o_color;
+void main() {
+#ifdef TEXTURED
+    vec4 albedo = texture(u_main_tex, v_uv) * u_color * v_color;
+#else
+    vec4 albedo = u_color * v_color;
+#endif
+    float grey = dot(albedo.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 body = clamp(mix(vec3(grey), albedo.rgb, 1.0 + u_params.x) * (1.0 + u_params.y), 0.0, 1.0);
+    vec3 n = normalize(v_normal);
+    vec3 v = normalize(u_camera - v_world);
+    vec3 h = normalize(u_to_light + v);
+    float ndl = max(dot(n, u_to_light), 0.0);
+    float ndv = max(dot(n, v), 0.0);
+    vec3 lit = body * (u_ambient + u_light_color * ndl);
+    lit += u_light_color * (u_params.z * pow(max(dot(n, h), 0.0), u_shininess));
+    vec3 r = reflect(-v, n);
+    float up = clamp(r.y * 0.5 + 0.5, 0.0, 1.0);
+    vec3 room = mix(u_ambient * 0.4, u_ambient + u_light_color * 0.5, up * up);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);
+    lit += room * (u_params.w * fresnel);
+    // The bright window the light comes through, mirrored as a tall streak down the wall.
+    vec2 toward = normalize(u_to_light.xz + vec2(1e-4, 0.0));
+    float facing = max(dot(normalize(r.xz + vec2(1e-4, 0.0)), toward), 0.0);
+    float window = pow(facing, 40.0) * smoothstep(-0.6, 0.2, r.y);
+    lit += u_light_color * (u_params.z * window);
+    o_color = vec4(lit, albedo.a);
+}
+)";
+
+// A soft round spot across the uv square, for shadows and glows: full inside u_params.x of
+// the half-width, then a smooth fall to nothing at the edge.
+inline constexpr const char* kSoftSpotFragment = R"(
+precision highp float;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform vec4 u_params;
+out vec4 o_color;
+void main() {
+    float d = length(v_uv * 2.0 - 1.0);
+    float spot = 1.0 - smoothstep(u_params.x, 1.0, d);
+    o_color = vec4(u_color.rgb, u_color.a * spot);
+}
+)";
+
 // Edge smoothing, a pass over a finished rectangle of the picture, drawn over the rectangle
-// from a copy of it (exactly its size, read unfiltered: on the software renderer the cheapest
-// read there is). Where the luminance steps across a pixel, the pass finds the step's
+// from a copy of it and a few pixels around (read unfiltered: on the software renderer the
+// cheapest read there is). Where the luminance steps across a pixel, the pass finds the step's
 // direction, walks a few pixels along it each way to where the step ends, and mixes the pixel
 // with its neighbour across the step by as much as a straight edge through the step's ends
 // would cover it; a lone pixel blends with its neighbourhood. Pixels without a step are
@@ -117,14 +185,13 @@ void main() {
 inline constexpr const char* kSmoothEdgesFragment = R"(
 precision highp float;
 uniform sampler2D u_picture;
-uniform vec2 u_origin;  // the rectangle's lower left corner on the target, in pixels
-uniform vec2 u_texel;   // one pixel of the copy in uv
+uniform vec2 u_texel;  // one pixel of the copy in uv
 out vec4 o_color;
 const int kReach = 4;   // pixels walked along a step each way
 float luma(vec4 c) { return dot(c.rgb, vec3(0.299, 0.587, 0.114)); }
 float luma_at(vec2 uv) { return luma(texture(u_picture, uv)); }
 void main() {
-    vec2 uv = (gl_FragCoord.xy - u_origin) * u_texel;
+    vec2 uv = gl_FragCoord.xy * u_texel;
     vec4 centre = texture(u_picture, uv);
     vec4 north = textureOffset(u_picture, uv, ivec2(0, 1));
     vec4 south = textureOffset(u_picture, uv, ivec2(0, -1));

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <vector>
 
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/null_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
@@ -42,6 +45,7 @@ TEST(DrawState, EachMaterialReachesTheDeviceResolvedAndBlendedOnesComeLast) {
         {"Unlit/Texture", 0, 0, 0, true, ProgramKind::Unlit, 0.0f, BlendMode::Opaque, true},
         {"Unlit/Transparent", 0, 0, 0, false, ProgramKind::Unlit, 0.0f, BlendMode::Alpha, false},
         {"UI/ImageGrey", 0, 0, 0, true, ProgramKind::UnlitGrey, 0.0f, BlendMode::Alpha, false},
+        {"Ceramic/Glaze", 1, 0.5f, 0.3f, true, ProgramKind::Glazed, 0.5f, BlendMode::Opaque, true},
     };
     std::map<const Mesh*, const Case*> by_mesh;
     float z = 3;
@@ -67,6 +71,10 @@ TEST(DrawState, EachMaterialReachesTheDeviceResolvedAndBlendedOnesComeLast) {
         EXPECT_EQ(d.state.program, c.program);
         EXPECT_FLOAT_EQ(d.state.glossiness, c.resolved_glossiness);
         EXPECT_EQ(d.state.metallic, c.program == ProgramKind::LitMetal ? c.metallic : 0.0f);
+        if (c.program == ProgramKind::Glazed) {
+            const std::array<float, 4> glaze{0.45f, 0.12f, 1.0f, 0.6f};  // the shader's defaults
+            EXPECT_EQ(d.state.params, glaze);
+        }
         EXPECT_EQ(d.state.texture, c.textured ? texture.get() : nullptr);
         EXPECT_EQ(d.state.color, Color(0.25f, 0.5f, 0.75f, 0.5f));
         EXPECT_EQ(d.state.blend, c.blend);
@@ -78,6 +86,36 @@ TEST(DrawState, EachMaterialReachesTheDeviceResolvedAndBlendedOnesComeLast) {
             blended_seen = true;
         else
             EXPECT_FALSE(blended_seen) << "an opaque draw after a blended one";
+    }
+}
+
+// A slot drawn again over the last sub-mesh lies over the slots before it: opaque, it hides
+// them (they are not drawn); blended, they show through.
+TEST(DrawState, AnOpaqueSlotOverTheLastSubMeshHidesTheSlotsBeforeIt) {
+    Harness h;
+    auto owned = std::make_unique<NullDevice>(64, 64);
+    NullDevice& device = *owned;
+    RenderSystem::get().use_device(std::move(owned));
+    add_camera({0, 0, 0}, 1, 1).target_texture = nullptr;
+    struct Case {
+        const char* over;
+        std::vector<ProgramKind> drawn;
+    };
+    const Case cases[] = {
+        {"Ceramic/Glaze", {ProgramKind::Glazed}},
+        {"Transparent/Diffuse", {ProgramKind::LitMetal, ProgramKind::Lit}},
+    };
+    for (const Case& c : cases) {
+        auto under = render_testing::material("Standard", Color::white());
+        under->set_float("_Metallic", 1);
+        SceneObject& pot = add_shape("Pot", primitives::cube(), under, {0, 0, 4});
+        pot.get_component<MeshRenderer>()->set_materials(
+            {under, std::make_shared<Material>(c.over)});
+        h.step();
+        std::vector<ProgramKind> drawn;
+        for (const RecordedDraw& d : device.presented()) drawn.push_back(d.state.program);
+        EXPECT_EQ(drawn, c.drawn) << c.over;
+        pot.set_active(false);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/math/mathf.h"
 #include "engine/render/layers.h"
 #include "engine/render/mesh.h"
+#include "engine/render/normal_smoothing.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/render_target.h"
 #include "engine/testing/harness.h"
@@ -315,6 +316,32 @@ TEST(MeshFilter, TheRendererDrawsThePrivateCopyAsItChanges) {
     mesh.set_vertices(doubled);
     EXPECT_GT(height(Layers::bit(Layers::kDefault)), before * 2);
     EXPECT_EQ(height(Layers::bit(Layers::kModel)), before);
+}
+
+// Smoothing keeps what meets at more than the crease angle apart: a cube's corners, where
+// three faces' vertices share a position, keep their faces' normals.
+TEST(NormalSmoothing, KeepsTheCubesFacesAndWeldsTheSpheresSeam) {
+    auto cube = primitives::cube();
+    const std::vector<Vector3> faces = cube->normals();
+    NormalSmoothing(60.0f, 2).apply(*cube);
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        EXPECT_TRUE(near(cube->normals()[i], faces[i], 1e-6f)) << "vertex " << cube->vertices()[i];
+
+    // The sphere's seam: twins at one position, each with the triangles of one side, end
+    // with one normal, pointing out of the sphere.
+    auto sphere = primitives::sphere(16, 12);
+    sphere->recalculate_normals();
+    NormalSmoothing().apply(*sphere);
+    int twins = 0;
+    for (std::size_t i = 0; i < sphere->vertex_count(); ++i)
+        for (std::size_t j = i + 1; j < sphere->vertex_count(); ++j) {
+            const Vector3& v = sphere->vertices()[i];
+            if (v != sphere->vertices()[j] || std::fabs(v.y) > 0.49f) continue;  // poles aside
+            ++twins;
+            EXPECT_EQ(sphere->normals()[i], sphere->normals()[j]) << v;
+            EXPECT_GT(Vector3::dot(sphere->normals()[i], v.normalized()), 0.995f) << v;
+        }
+    EXPECT_GT(twins, 8);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(Ease, BackOvershootsAndElasticSwingsPastTheEnds) {
     EXPECT_LT(ease(Ease::InBack, 0.3f), 0.0f);
     EXPECT_GT(ease(Ease::OutBack, 0.7f), 1.0f);
     EXPECT_GT(ease(Ease::OutElastic, 0.1f), 1.0f);
-    EXPECT_EQ(kDefaultEase, Ease::OutCubic);
+    EXPECT_EQ(kDefaultEase, Ease::InOutSine);
 }
 
 }  // namespace

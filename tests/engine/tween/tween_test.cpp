@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <stdexcept>
 #include <vector>
 
@@ -39,8 +41,8 @@ TEST(Tween, ATweenMadeDuringAFrameFirstMovesOnTheNextWithTheDefaultEase) {
     ASSERT_EQ(starter.seen.size(), 2u);
     EXPECT_EQ(starter.seen[0], 4.0f) << "the start value shows for the frame that made it";
     const float t = 1.0f / 60.0f;
-    const float out_cubic = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
-    EXPECT_NEAR(starter.seen[1], 4.0f + 6.0f * out_cubic, 1e-5f);
+    const float in_out_sine = -(std::cos(3.14159265f * t) - 1.0f) / 2.0f;
+    EXPECT_NEAR(starter.seen[1], 4.0f + 6.0f * in_out_sine, 1e-5f);
     EXPECT_EQ(starter.dial.first_write_frame, 2u);
 }
 
