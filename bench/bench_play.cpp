@@ -35,14 +35,23 @@ namespace {
 
 using namespace engine;
 
-void autoplay_frames(benchmark::State& state, bool render, bool sound = true) {
+// What the game does to spare the software renderer, each of which a variant leaves out to
+// show what it gives.
+struct Savings {
+    bool kept_studio = true;  // the table, wheel and bowl restored from the kept backdrop
+    bool coarse_pot = true;   // the pot drawn through every other ring and column
+};
+
+void autoplay_frames(benchmark::State& state, bool render, bool sound = true, Savings savings = {}) {
     Log::set_echo(false);
     AudioDevice::configure(AudioOutput::Loopback);  // as headless play has it, whatever the machine
     ManualClock clock;
     Runtime runtime({&clock});
     RenderSystem::get().render_every_frame = render;
+    RenderSystem::get().keep_backdrops = savings.kept_studio;
     runtime.load_scene_now(scenes::register_pottery_scene());
     GameSound::StudioSound::Instance().SetSoundOn(sound);  // whatever the data folder says
+    if (!savings.coarse_pot) SceneObject::find("Pot")->get_component<MeshFilter>()->set_render_triangles({});
     app::Autoplay player({[&] {
                               clock.advance(1.0 / 60.0);
                               runtime.frame();
@@ -67,6 +76,7 @@ void autoplay_frames(benchmark::State& state, bool render, bool sound = true) {
         }
     }
     RenderSystem::get().render_every_frame = true;
+    RenderSystem::get().keep_backdrops = true;
 }
 
 // The sound's own part of such a frame, alone: the studio following the clamp on the clay and
@@ -99,12 +109,20 @@ void BM_StudioSoundFrame(benchmark::State& state) {
 void BM_AutoplayFrame(benchmark::State& state) { autoplay_frames(state, true); }
 void BM_AutoplayFrameNoRender(benchmark::State& state) { autoplay_frames(state, false); }
 void BM_AutoplayFrameNoRenderSoundOff(benchmark::State& state) { autoplay_frames(state, false, false); }
+void BM_AutoplayFrameStudioRedrawn(benchmark::State& state) {
+    autoplay_frames(state, true, true, {.kept_studio = false});
+}
+void BM_AutoplayFrameEveryPotTriangle(benchmark::State& state) {
+    autoplay_frames(state, true, true, {.coarse_pot = false});
+}
 
 // Wall time: the picture is drawn by the renderer's threads, not this one.
 BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_AutoplayFrameNoRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_AutoplayFrameNoRenderSoundOff)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_StudioSoundFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_AutoplayFrameStudioRedrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AutoplayFrameEveryPotTriangle)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // A quad a little larger than the view at `distance` in front of a camera at the origin,
 // facing it, with the texture's full square.

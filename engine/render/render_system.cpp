@@ -117,9 +117,9 @@ void RenderSystem::render(Camera& camera) {
         const SceneObject& object = renderer->scene_object();
         if ((camera.culling_mask & Layers::bit(object.layer())) == 0) continue;
         const MeshFilter* filter = renderer->get_component<MeshFilter>();
-        if (filter == nullptr || !filter->shared_mesh()) continue;
-        const Mesh& mesh = *filter->shared_mesh();
-        if (mesh.vertex_count() == 0) continue;
+        const Mesh* drawn = filter != nullptr ? filter->mesh_to_draw() : nullptr;
+        if (drawn == nullptr || drawn->vertex_count() == 0) continue;
+        const Mesh& mesh = *drawn;
         const auto& materials = renderer->shared_materials();
         const float distance = (renderer->bounds().center - view.camera_position).sqr_magnitude();
         for (std::size_t slot = 0; slot < materials.size(); ++slot) {
