@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#if defined(__GLIBC__)  // set by any C library header above
+#include <malloc.h>
+#endif
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
@@ -569,6 +572,19 @@ void Runtime::replace_scene(const std::string& name) {
     (*builder)(*active_scene_);
 }
 
+namespace {
+
+// A reload frees a whole scene's worth (the pot's textures, meshes, the UI's images) while
+// the next is built in the holes; glibc keeps what is left free in its arenas, so pot after
+// pot the resident size creeps up unless it is handed back once the new scene stands.
+void give_back_freed_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 void Runtime::end_of_frame() {
     run_pending_destroys(false);
     if (pending_load_) {
@@ -576,6 +592,8 @@ void Runtime::end_of_frame() {
         pending_load_.reset();
         replace_scene(name);
         run_pending_destroys(false);
+        free_graveyard();
+        give_back_freed_memory();
     }
     free_graveyard();
     if (components_have_holes_) {
