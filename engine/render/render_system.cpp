@@ -150,7 +150,7 @@ void RenderSystem::smooth_edges(Camera& camera) {
     const float width = static_cast<float>(camera.pixel_width());
     const float height = static_cast<float>(camera.pixel_height());
     float x0 = width, y0 = height, x1 = 0.0f, y1 = 0.0f;
-    for (const std::vector<Draw>* draws : {&opaque_, &blended_})
+    for (const std::vector<Draw>* draws : {&backdrop_, &opaque_, &blended_})
         for (const Draw& d : *draws) {
             if ((layers & Layers::bit(d.renderer->scene_object().layer())) == 0) continue;
             const Bounds bounds = d.renderer->bounds();
