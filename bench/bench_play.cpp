@@ -9,6 +9,7 @@
 // Run on two cores as `LP_NUM_THREADS=2 taskset -c 0,1 build/default/bench/bench_play`.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <memory>
@@ -34,6 +35,27 @@
 namespace {
 
 using namespace engine;
+
+// The whole process's CPU time (every renderer thread's too) a frame, beside the wall time:
+// on a machine shared with other work the wall time of a frame swings by a factor of two with
+// what else runs on its cores, the work done much less.
+class ProcessCpu {
+public:
+    ProcessCpu() : start_(now()) {}
+    void report(benchmark::State& state) const {
+        state.counters["process_cpu_ms"] =
+            benchmark::Counter((now() - start_) * 1e3 / static_cast<double>(state.iterations()));
+    }
+
+private:
+    static double now() {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+        return seconds(use.ru_utime) + seconds(use.ru_stime);
+    }
+    double start_;
+};
 
 // What the game does to spare the software renderer, each of which a variant leaves out to
 // show what it gives.
@@ -66,6 +88,7 @@ void autoplay_frames(benchmark::State& state, bool render, bool sound = true, Sa
     int frame = 0;
     auto next_step = [&] { player.run(player.sweep_step(1 + frame / kSteps, frame % kSteps)); };
     for (; frame < 60; ++frame) next_step();  // warm up
+    const ProcessCpu cpu;
     for (auto _ : state) {
         next_step();
         if (render) RenderSystem::get().device().finish();  // done when the renderer's threads are
@@ -75,6 +98,7 @@ void autoplay_frames(benchmark::State& state, bool render, bool sound = true, Sa
             state.ResumeTiming();
         }
     }
+    cpu.report(state);
     RenderSystem::get().render_every_frame = true;
     RenderSystem::get().keep_backdrops = true;
 }
@@ -169,7 +193,9 @@ void BM_FloorTexturedQuad(benchmark::State& state) {
         renderer.device().finish();
     };
     frame();  // uploads the quad and the texture, and compiles what the driver compiles late
+    const ProcessCpu cpu;
     for (auto _ : state) frame();
+    cpu.report(state);
     state.SetLabel(renderer.device().description());
 }
 
