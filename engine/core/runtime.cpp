@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
-#if defined(__GLIBC__)  // set by any C library header above
-#include <malloc.h>
-#endif
 
 #include "engine/core/errors.h"
+#include "engine/core/free_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/time.h"
@@ -572,19 +570,6 @@ void Runtime::replace_scene(const std::string& name) {
     (*builder)(*active_scene_);
 }
 
-namespace {
-
-// A reload frees a whole scene's worth (the pot's textures, meshes, the UI's images) while
-// the next is built in the holes; glibc keeps what is left free in its arenas, so pot after
-// pot the resident size creeps up unless it is handed back once the new scene stands.
-void give_back_freed_memory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
-
 void Runtime::end_of_frame() {
     run_pending_destroys(false);
     if (pending_load_) {
@@ -593,7 +578,9 @@ void Runtime::end_of_frame() {
         replace_scene(name);
         run_pending_destroys(false);
         free_graveyard();
-        give_back_freed_memory();
+        // A whole scene's worth was freed while the next was built in its holes: without
+        // this the resident size creeps up reload after reload.
+        release_free_memory();
     }
     free_graveyard();
     if (components_have_holes_) {
