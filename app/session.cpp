@@ -20,6 +20,7 @@
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/core/errors.h"
+#include "engine/core/free_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -164,6 +165,7 @@ Script Session::State::pots() {
         options.print(fmt::format("Pot {}", pot));
         co_await player->pot();
         if (!take_pictures(pot)) without_pictures.push_back(pot);
+        engine::release_free_memory();  // the pictures' images and PNGs, some megabytes each
         export_the_kept_pot();
         const engine::MemoryUse memory = engine::memory_use();
         options.print(fmt::format("Pot {} done: {:.0f} s of play in {:.1f} s; resident {:.1f} MB, peak {:.1f} MB", pot,

@@ -9,6 +9,7 @@
 // Run on two cores as `LP_NUM_THREADS=2 taskset -c 0,1 build/default/bench/bench_play`.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <memory>
@@ -35,14 +36,44 @@ namespace {
 
 using namespace engine;
 
-void autoplay_frames(benchmark::State& state, bool render, bool sound = true) {
+// The whole process's CPU time (every renderer thread's too) a frame, beside the wall time:
+// on a machine shared with other work the wall time of a frame swings by a factor of two with
+// what else runs on its cores, the work done much less.
+class ProcessCpu {
+public:
+    ProcessCpu() : start_(now()) {}
+    void report(benchmark::State& state) const {
+        state.counters["process_cpu_ms"] =
+            benchmark::Counter((now() - start_) * 1e3 / static_cast<double>(state.iterations()));
+    }
+
+private:
+    static double now() {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+        return seconds(use.ru_utime) + seconds(use.ru_stime);
+    }
+    double start_;
+};
+
+// What the game does to spare the software renderer, each of which a variant leaves out to
+// show what it gives.
+struct Savings {
+    bool kept_studio = true;  // the table, wheel and bowl restored from the kept backdrop
+    bool coarse_pot = true;   // the pot drawn through every other ring and column
+};
+
+void autoplay_frames(benchmark::State& state, bool render, bool sound = true, Savings savings = {}) {
     Log::set_echo(false);
     AudioDevice::configure(AudioOutput::Loopback);  // as headless play has it, whatever the machine
     ManualClock clock;
     Runtime runtime({&clock});
     RenderSystem::get().render_every_frame = render;
+    RenderSystem::get().keep_backdrops = savings.kept_studio;
     runtime.load_scene_now(scenes::register_pottery_scene());
     GameSound::StudioSound::Instance().SetSoundOn(sound);  // whatever the data folder says
+    if (!savings.coarse_pot) SceneObject::find("Pot")->get_component<MeshFilter>()->set_render_triangles({});
     app::Autoplay player({[&] {
                               clock.advance(1.0 / 60.0);
                               runtime.frame();
@@ -57,6 +88,7 @@ void autoplay_frames(benchmark::State& state, bool render, bool sound = true) {
     int frame = 0;
     auto next_step = [&] { player.run(player.sweep_step(1 + frame / kSteps, frame % kSteps)); };
     for (; frame < 60; ++frame) next_step();  // warm up
+    const ProcessCpu cpu;
     for (auto _ : state) {
         next_step();
         if (render) RenderSystem::get().device().finish();  // done when the renderer's threads are
@@ -66,7 +98,9 @@ void autoplay_frames(benchmark::State& state, bool render, bool sound = true) {
             state.ResumeTiming();
         }
     }
+    cpu.report(state);
     RenderSystem::get().render_every_frame = true;
+    RenderSystem::get().keep_backdrops = true;
 }
 
 // The sound's own part of such a frame, alone: the studio following the clamp on the clay and
@@ -99,12 +133,20 @@ void BM_StudioSoundFrame(benchmark::State& state) {
 void BM_AutoplayFrame(benchmark::State& state) { autoplay_frames(state, true); }
 void BM_AutoplayFrameNoRender(benchmark::State& state) { autoplay_frames(state, false); }
 void BM_AutoplayFrameNoRenderSoundOff(benchmark::State& state) { autoplay_frames(state, false, false); }
+void BM_AutoplayFrameStudioRedrawn(benchmark::State& state) {
+    autoplay_frames(state, true, true, {.kept_studio = false});
+}
+void BM_AutoplayFrameEveryPotTriangle(benchmark::State& state) {
+    autoplay_frames(state, true, true, {.coarse_pot = false});
+}
 
 // Wall time: the picture is drawn by the renderer's threads, not this one.
 BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_AutoplayFrameNoRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_AutoplayFrameNoRenderSoundOff)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_StudioSoundFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_AutoplayFrameStudioRedrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AutoplayFrameEveryPotTriangle)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // A quad a little larger than the view at `distance` in front of a camera at the origin,
 // facing it, with the texture's full square.
@@ -151,7 +193,9 @@ void BM_FloorTexturedQuad(benchmark::State& state) {
         renderer.device().finish();
     };
     frame();  // uploads the quad and the texture, and compiles what the driver compiles late
+    const ProcessCpu cpu;
     for (auto _ : state) frame();
+    cpu.report(state);
     state.SetLabel(renderer.device().description());
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/errors.h"
 #include "engine/math/mathf.h"
 #include "engine/render/normal_smoothing.h"
 
@@ -21,20 +22,47 @@ constexpr float kRim = 0.275f, kBase = 0.02f;
 struct Builder {
     std::vector<Vector3> vertices;
     std::vector<Vector2> uv;
-    std::vector<std::uint32_t> triangles;
 
     std::uint32_t add(Vector3 position, Vector2 coordinate) {
         vertices.push_back(position);
         uv.push_back(coordinate);
         return static_cast<std::uint32_t>(vertices.size() - 1);
     }
-    // A quad from its corners in clockwise order as seen from its front.
-    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        triangles.insert(triangles.end(), {a, b, c, a, c, d});
-    }
 };
 
 }  // namespace
+
+std::vector<std::uint32_t> pot_triangles(const PotShape& shape, int step) {
+    const int columns = shape.segments + 1;
+    const int last_ring = shape.rings - 1;
+    if (step < 1 || last_ring % step != 0 || shape.segments % step != 0)
+        throw engine::ArgumentError("The step must divide the rings and the segments.", "step");
+    const auto at = [&](int first, int ring, int column) { return static_cast<std::uint32_t>(first + ring * columns + column); };
+    const int outer_wall = 0, inner_wall = shape.rings * columns;
+    const int rim_outer = 2 * shape.rings * columns, rim_inner = rim_outer + columns;
+    const int base = rim_inner + columns, floor = base + 1 + columns;  // each a centre, then its ring
+    std::vector<std::uint32_t> t;
+    // A quad from its corners in clockwise order as seen from its front.
+    auto quad = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) { t.insert(t.end(), {a, b, c, a, c, d}); };
+    // The outer wall's triangles come first: drawn before the inner wall, they hide most of
+    // its far side from the depth test, so the renderer shades those pixels only once.
+    for (int ring = 0; ring < last_ring; ring += step)
+        for (int column = 0; column < shape.segments; column += step)  // seen from outside, to the right
+            quad(at(outer_wall, ring, column), at(outer_wall, ring + step, column),
+                 at(outer_wall, ring + step, column + step), at(outer_wall, ring, column + step));
+    for (int ring = 0; ring < last_ring; ring += step)
+        for (int column = 0; column < shape.segments; column += step)  // the inner wall faces the axis
+            quad(at(inner_wall, ring, column + step), at(inner_wall, ring + step, column + step),
+                 at(inner_wall, ring + step, column), at(inner_wall, ring, column));
+    for (int column = 0; column < shape.segments; column += step)
+        quad(at(rim_inner, 0, column), at(rim_inner, 0, column + step), at(rim_outer, 0, column + step),
+             at(rim_outer, 0, column));
+    for (int column = 0; column < shape.segments; column += step)
+        t.insert(t.end(), {at(base, 0, 0), at(base + 1, 0, column), at(base + 1, 0, column + step)});
+    for (int column = 0; column < shape.segments; column += step)
+        t.insert(t.end(), {at(floor, 0, 0), at(floor + 1, 0, column + step), at(floor + 1, 0, column)});
+    return t;
+}
 
 std::shared_ptr<engine::Mesh> make_pot_mesh(const PotShape& shape) {
     const float outer = shape.width * 0.5f;
@@ -66,63 +94,24 @@ std::shared_ptr<engine::Mesh> make_pot_mesh(const PotShape& shape) {
         }
         return first;
     };
-    auto at = [&](std::uint32_t first, int ring, int column) {
-        return first + static_cast<std::uint32_t>(ring * columns + column);
-    };
-
-    std::uint32_t outer_wall = wall(outer, kOuterLow, kOuterHigh);
-    std::uint32_t inner_wall = wall(inner, kInnerLow, kInnerHigh);
-    // The outer wall's triangles come first: drawn before the inner wall, they hide most of
-    // its far side from the depth test, so the renderer shades those pixels only once.
-    for (int ring = 0; ring < last_ring; ++ring) {
-        for (int column = 0; column < shape.segments; ++column) {
-            // Seen from outside, the column grows to the right.
-            b.quad(at(outer_wall, ring, column), at(outer_wall, ring + 1, column),
-                   at(outer_wall, ring + 1, column + 1), at(outer_wall, ring, column + 1));
-        }
-    }
-    for (int ring = 0; ring < last_ring; ++ring) {
-        for (int column = 0; column < shape.segments; ++column) {
-            // The inner wall faces the axis.
-            b.quad(at(inner_wall, ring, column + 1), at(inner_wall, ring + 1, column + 1),
-                   at(inner_wall, ring + 1, column), at(inner_wall, ring, column));
-        }
-    }
-
+    wall(outer, kOuterLow, kOuterHigh);
+    wall(inner, kInnerLow, kInnerHigh);
     // The rim: an annulus at the top, facing up, with vertices of its own for a flat normal.
-    std::uint32_t rim_outer = static_cast<std::uint32_t>(b.vertices.size());
-    for (int column = 0; column < columns; ++column)
-        b.add(around(column, outer, shape.height), {static_cast<float>(column) / static_cast<float>(shape.segments), kRim});
-    std::uint32_t rim_inner = static_cast<std::uint32_t>(b.vertices.size());
-    for (int column = 0; column < columns; ++column)
-        b.add(around(column, inner, shape.height), {static_cast<float>(column) / static_cast<float>(shape.segments), kRim});
-    for (int column = 0; column < shape.segments; ++column) {
-        auto c = static_cast<std::uint32_t>(column);
-        b.quad(rim_inner + c, rim_inner + c + 1, rim_outer + c + 1, rim_outer + c);
-    }
-
-    // The base facing down and the floor facing up, both discs at y = 0.
-    auto disc = [&](float radius, bool up) {
-        std::uint32_t centre = b.add({0, 0, 0}, {0.5f, kBase});
-        std::uint32_t ring = static_cast<std::uint32_t>(b.vertices.size());
+    for (float radius : {outer, inner})
+        for (int column = 0; column < columns; ++column)
+            b.add(around(column, radius, shape.height), {static_cast<float>(column) / static_cast<float>(shape.segments), kRim});
+    // The base facing down and the floor facing up, both discs at y = 0: a centre and a ring.
+    for (float radius : {outer, inner}) {
+        b.add({0, 0, 0}, {0.5f, kBase});
         for (int column = 0; column < columns; ++column)
             b.add(around(column, radius, 0.0f), {static_cast<float>(column) / static_cast<float>(shape.segments), kBase});
-        for (int column = 0; column < shape.segments; ++column) {
-            auto c = static_cast<std::uint32_t>(column);
-            if (up)
-                b.triangles.insert(b.triangles.end(), {centre, ring + c + 1, ring + c});
-            else
-                b.triangles.insert(b.triangles.end(), {centre, ring + c, ring + c + 1});
-        }
-    };
-    disc(outer, false);
-    disc(inner, true);
+    }
 
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "PotTemplate";
     mesh->set_vertices(std::move(b.vertices));
     mesh->set_uv(std::move(b.uv));
-    mesh->set_triangles(std::move(b.triangles));
+    mesh->set_triangles(pot_triangles(shape));
     mesh->recalculate_bounds();
     mesh->recalculate_normals();
     engine::NormalSmoothing().apply(*mesh);  // as the pot's own, once shaped

@@ -7,7 +7,9 @@
 // y = 0 and the rim an annulus at the top. Texture coordinates keep the outer wall (the
 // painted face) apart from the inner one and the caps.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/render/mesh.h"
 
@@ -21,5 +23,11 @@ struct PotShape {
 };
 
 std::shared_ptr<engine::Mesh> make_pot_mesh(const PotShape& shape = {});
+
+// The template's triangles over its vertices, through every `step`-th ring and column: step 1
+// gives the mesh's own, step 2 a quarter as many for the renderer to draw (the texture's seam
+// and the rim stay where they are). ArgumentError where the step does not divide the rings'
+// intervals and the segments.
+std::vector<std::uint32_t> pot_triangles(const PotShape& shape = {}, int step = 1);
 
 }  // namespace scenes

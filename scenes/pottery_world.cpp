@@ -91,7 +91,11 @@ void build_pot(World& world) {
     auto& object = SceneObject::create("Pot");
     object.set_layer(Layers::kModel);
     std::shared_ptr<Mesh> mesh = make_pot_mesh();
-    object.add_component<MeshFilter>().set_shared_mesh(mesh);
+    auto& filter = object.add_component<MeshFilter>();
+    filter.set_shared_mesh(mesh);
+    // Drawn through every other ring and column: a quarter of the small triangles that cost
+    // the software renderer most, while the shaping and the brush keep every vertex.
+    filter.set_render_triangles({pot_triangles(PotShape{}, 2)});
     auto clay = make_clay_material();
     // The second slot stays empty until baking lays the glaze there.
     object.add_component<MeshRenderer>().set_materials({clay, nullptr});

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/errors.h"
+#include "engine/core/free_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/time.h"
@@ -576,6 +577,10 @@ void Runtime::end_of_frame() {
         pending_load_.reset();
         replace_scene(name);
         run_pending_destroys(false);
+        free_graveyard();
+        // A whole scene's worth was freed while the next was built in its holes: without
+        // this the resident size creeps up reload after reload.
+        release_free_memory();
     }
     free_graveyard();
     if (components_have_holes_) {

@@ -106,6 +106,37 @@ void MeshFilter::set_mesh(std::shared_ptr<Mesh> mesh) {
     owned_ = true;
 }
 
+void MeshFilter::set_render_triangles(std::vector<std::vector<std::uint32_t>> sub_meshes) {
+    render_triangles_ = std::move(sub_meshes);
+    render_copy_.reset();
+    copied_from_.reset();
+}
+
+const Mesh* MeshFilter::mesh_to_draw() const {
+    if (render_triangles_.empty() || !mesh_) return mesh_.get();
+    if (render_copy_ && !copied_from_.expired() && copied_from_.lock() == mesh_ && copied_version_ == mesh_->version())
+        return render_copy_.get();
+    for (const auto& list : render_triangles_)
+        for (std::uint32_t index : list)
+            if (index >= mesh_->vertex_count()) return mesh_.get();
+    const bool fresh = !render_copy_ || render_copy_->vertex_count() != mesh_->vertex_count();
+    if (!render_copy_) render_copy_ = std::make_shared<Mesh>();
+    Mesh& copy = *render_copy_;
+    copy.set_vertices(mesh_->vertices());
+    copy.set_normals(mesh_->normals());
+    copy.set_uv(mesh_->uv());
+    copy.set_colors(mesh_->colors());
+    if (fresh) {
+        // Set once: the triangles stay, so the device keeps their index buffer.
+        copy.set_sub_mesh_count(static_cast<int>(render_triangles_.size()));
+        for (std::size_t s = 0; s < render_triangles_.size(); ++s)
+            copy.set_triangles(render_triangles_[s], static_cast<int>(s));
+    }
+    copied_from_ = mesh_;
+    copied_version_ = mesh_->version();
+    return render_copy_.get();
+}
+
 // --- MeshRenderer ---
 
 void MeshRenderer::set_materials(std::vector<std::shared_ptr<Material>> materials) {

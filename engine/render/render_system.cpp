@@ -117,9 +117,9 @@ void RenderSystem::render(Camera& camera) {
         const SceneObject& object = renderer->scene_object();
         if ((camera.culling_mask & Layers::bit(object.layer())) == 0) continue;
         const MeshFilter* filter = renderer->get_component<MeshFilter>();
-        if (filter == nullptr || !filter->shared_mesh()) continue;
-        const Mesh& mesh = *filter->shared_mesh();
-        if (mesh.vertex_count() == 0) continue;
+        const Mesh* drawn = filter != nullptr ? filter->mesh_to_draw() : nullptr;
+        if (drawn == nullptr || drawn->vertex_count() == 0) continue;
+        const Mesh& mesh = *drawn;
         const auto& materials = renderer->shared_materials();
         const float distance = (renderer->bounds().center - view.camera_position).sqr_magnitude();
         std::vector<Draw>& solid = renderer->backdrop ? backdrop_ : opaque;
@@ -231,14 +231,18 @@ void RenderSystem::start_picture(Camera& camera, const ViewSetup& view) {
                              state, texture != nullptr ? texture->version() : 0,
                              texture != nullptr ? static_cast<int>(texture->filter) * 2 + static_cast<int>(texture->wrap) : 0});
     }
-    if (kept->kept && detail::same(kept->key, key) && gpu.restore_image(kept->image)) {
+    const bool as_before = kept->drawn && detail::same(kept->key, key);
+    if (as_before && kept->kept && gpu.restore_image(kept->image)) {
         ++backdrops_restored_;
         return;
     }
     gpu.clear(&camera.background_color, true);
     for (const detail::BackdropDraw& d : key.draws) gpu.draw(*d.mesh, d.sub_mesh, d.state, d.model);
-    kept->kept = gpu.keep_image(kept->image);
-    kept->unsupported = !kept->kept;
+    // Kept only once it has been drawn the same twice in a row: a picture taken now and then
+    // (headless play, a snapshot) would otherwise pay for an image it never starts from.
+    kept->kept = as_before && gpu.keep_image(kept->image);
+    kept->unsupported = as_before && !kept->kept;
+    kept->drawn = true;
     kept->key = std::move(key);
 }
 

@@ -46,7 +46,8 @@ bool same(const BackdropKey& a, const BackdropKey& b);
 struct Backdrop {
     KeptImage image;
     BackdropKey key;
-    bool kept = false;          // the image holds what `key` describes
+    bool drawn = false;         // `key` describes the camera's last backdrop
+    bool kept = false;          // and the image holds it
     bool unsupported = false;   // the device could not keep the camera's target
 };
 

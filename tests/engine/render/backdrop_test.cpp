@@ -1,6 +1,7 @@
 // Kept backdrops: a camera that starts a frame from its kept picture of the things that stay
-// put gives the same pixels as one that draws them all again, whatever changed since, and it
-// starts from the kept picture only while nothing that shows in it changed.
+// put gives the same pixels as one that draws them all again, whatever changed since; it keeps
+// the picture once it has drawn the same backdrop twice in a row, and starts from it only
+// while nothing that shows in it changed.
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(Backdrop, StartingFromTheKeptPictureDrawsWhatDrawingItAllDraws) {
     const struct {
         const char* edit;
         std::function<void()> apply;
-        bool kept;  // the frame starts from the kept picture
+        bool kept;  // the frames start from the kept picture
     } steps[] = {
         {"the first frame", [] {}, false},
         {"nothing", [] {}, true},
@@ -104,18 +105,23 @@ TEST(Backdrop, StartingFromTheKeptPictureDrawsWhatDrawingItAllDraws) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.edit);
         step.apply();
+        // Two frames: after a change the first draws the backdrop and the second keeps it.
         const std::uint64_t restored = renderer.backdrops_restored();
         renderer.keep_backdrops = true;
         s.camera->render();
-        const Picture kept = read_picture(s.camera->target_texture.get());
-        EXPECT_EQ(renderer.backdrops_restored() - restored, step.kept ? 1u : 0u);
+        const Picture first = read_picture(s.camera->target_texture.get());
+        s.camera->render();
+        const Picture second = read_picture(s.camera->target_texture.get());
+        EXPECT_EQ(renderer.backdrops_restored() - restored, step.kept ? 2u : 0u);
         renderer.keep_backdrops = false;
         s.camera->render();
         const Picture drawn = read_picture(s.camera->target_texture.get());
-        ASSERT_EQ(kept.pixels.size(), drawn.pixels.size());
-        int differing = 0;
-        for (std::size_t i = 0; i < kept.pixels.size(); ++i) differing += kept.pixels[i] == drawn.pixels[i] ? 0 : 1;
-        EXPECT_EQ(differing, 0);
+        for (const Picture* kept : {&first, &second}) {
+            ASSERT_EQ(kept->pixels.size(), drawn.pixels.size());
+            int differing = 0;
+            for (std::size_t i = 0; i < drawn.pixels.size(); ++i) differing += kept->pixels[i] == drawn.pixels[i] ? 0 : 1;
+            EXPECT_EQ(differing, 0);
+        }
     }
     // The scene shows what it should: the floor, the ball and the pot, not only the background.
     const Silhouette seen = silhouette(read_picture(s.camera->target_texture.get()), kBackground);
@@ -139,16 +145,22 @@ TEST(Backdrop, TheScreenIsKeptAndAResizeDrawsItAgain) {
     };
     frame(true);
     const std::uint64_t before = renderer.backdrops_restored();
+    EXPECT_EQ(frame(true), frame(false)) << "drawn again, and kept";
+    EXPECT_EQ(renderer.backdrops_restored(), before);
     EXPECT_EQ(frame(true), frame(false));
     EXPECT_EQ(renderer.backdrops_restored(), before + 1);
     Screen::set_size(100, 150);
     EXPECT_EQ(frame(true), frame(false));
-    EXPECT_EQ(renderer.backdrops_restored(), before + 1) << "a new size is drawn, not restored";
+    EXPECT_EQ(frame(true), frame(false));
+    EXPECT_EQ(renderer.backdrops_restored(), before + 1) << "a new size is drawn, then kept";
+    EXPECT_EQ(frame(true), frame(false));
+    EXPECT_EQ(renderer.backdrops_restored(), before + 2);
 
     s.camera->clear_flags = CameraClear::DepthOnly;
     frame(true);
     frame(true);
-    EXPECT_EQ(renderer.backdrops_restored(), before + 1);
+    frame(true);
+    EXPECT_EQ(renderer.backdrops_restored(), before + 2);
     EXPECT_TRUE(h.errors().empty());
 }
 

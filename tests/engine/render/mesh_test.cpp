@@ -344,5 +344,48 @@ TEST(NormalSmoothing, KeepsTheCubesFacesAndWeldsTheSpheresSeam) {
     EXPECT_GT(twins, 8);
 }
 
+// Render triangles: the renderer draws them over the mesh's vertices, following every edit of
+// the vertices, while the mesh keeps its own triangles for everything else. A strip of two
+// quads side by side, drawn through the left one alone.
+TEST(MeshFilter, RenderTrianglesAreDrawnOverTheMeshsVerticesAsTheyChange) {
+    Harness h;
+    auto strip = std::make_shared<Mesh>();
+    const std::vector<Vector3> flat{{-1, -0.5f, 0}, {-1, 0.5f, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {1, 0.5f, 0}, {1, -0.5f, 0}};
+    strip->set_vertices(flat);
+    const std::vector<std::uint32_t> both{0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5};
+    strip->set_triangles(both);
+    SceneObject& object = add_shape("Strip", strip, material("Unlit/Color", Color::white()), {0, 0, 4});
+    auto& filter = *object.get_component<MeshFilter>();
+    filter.set_render_triangles({{0, 1, 2, 0, 2, 3}});
+    Camera& camera = add_camera({0, 0, 0}, 64, 64);
+    const Color32 white(255, 255, 255);
+    auto seen = [&](Vector3 local) {
+        camera.render();
+        Vector3 s = camera.world_to_screen_point(local + Vector3(0, 0, 4));
+        return read_picture(camera.target_texture.get()).at(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const Vector3 left{-0.5f, 0, 0}, right{0.5f, 0, 0}, above_left{-0.5f, 0.8f, 0};
+
+    EXPECT_EQ(seen(left), white);
+    EXPECT_EQ(seen(right), kBackground) << "the right quad is the mesh's, not the renderer's";
+    EXPECT_EQ(strip->triangles(), both);
+
+    std::vector<Vector3> raised = flat;
+    for (Vector3& v : raised) v.y += 0.8f;
+    strip->set_vertices(raised);
+    EXPECT_EQ(seen(above_left), white) << "the vertices' move is drawn";
+    EXPECT_EQ(seen(left), kBackground);
+
+    strip->set_vertices(std::vector<Vector3>(flat.begin(), flat.begin() + 3));
+    strip->set_triangles({0, 1, 2});
+    EXPECT_EQ(seen({-0.8f, 0.2f, 0}), white) << "triangles past the vertices: the mesh's own are drawn";
+
+    strip->set_vertices(flat);
+    strip->set_triangles(both);
+    filter.set_render_triangles({});
+    EXPECT_EQ(seen(right), white) << "none: the mesh's own triangles";
+    EXPECT_TRUE(h.errors().empty());
+}
+
 }  // namespace
 }  // namespace engine
