@@ -43,6 +43,15 @@ struct RayFound {
     float distance = 0.0f;
 };
 
+// Bullet sets aside pools for thousands of contact manifolds and pair algorithms, each touched
+// as it is made; a scene here has a handful of colliders. Past its pool Bullet allocates.
+inline btDefaultCollisionConstructionInfo small_pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 }  // namespace engine::physics_detail
 
 namespace engine {
@@ -50,7 +59,7 @@ namespace engine {
 struct PhysicsWorld::Bullet {
     Bullet();
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{physics_detail::small_pools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     physics_detail::TriggerPairFilter filter;
