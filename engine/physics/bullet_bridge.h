@@ -43,8 +43,9 @@ struct RayFound {
     float distance = 0.0f;
 };
 
-// Bullet sets aside pools for thousands of contact manifolds and pair algorithms, each touched
-// as it is made; a scene here has a handful of colliders. Past its pool Bullet allocates.
+// The collision library's default pools hold thousands of contact manifolds and pair
+// algorithms, each touched as the pool is made; a scene here has a handful of colliders.
+// Past its pool the library allocates.
 inline btDefaultCollisionConstructionInfo small_pools() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 64;
