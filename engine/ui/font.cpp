@@ -12,7 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kAtlasSize = 1024;
+constexpr int kAtlasSize = 1024;        // its width, and its greatest height
+constexpr int kFirstAtlasHeight = 128;  // what a game's few sizes of text first need
 
 FT_Face face_of(void* face) {
     return static_cast<FT_Face>(face);
@@ -48,7 +49,7 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
         throw FormatError("The file \"" + path + "\" is not a font.");
     font->face_ = face;
-    font->atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize);
+    font->atlas_ = std::make_shared<Texture>(kAtlasSize, kFirstAtlasHeight);
     font->atlas_->filter = FilterMode::Bilinear;
     font->atlas_->wrap = WrapMode::Clamp;
     font->atlas_->fill(Color32(255, 255, 255, 0));
@@ -84,6 +85,18 @@ void Font::clear_atlas() {
     ++atlas_version_;
 }
 
+void Font::grow_atlas(int height) {
+    auto grown = std::make_shared<Texture>(kAtlasSize, height);
+    grown->filter = atlas_->filter;
+    grown->wrap = atlas_->wrap;
+    std::vector<Color32>& pixels = grown->edit_pixels();
+    const std::vector<Color32>& old = atlas_->pixels();
+    std::copy(old.begin(), old.end(), pixels.begin());  // row 0 is the bottom: glyphs stay put
+    std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(old.size()), pixels.end(), Color32(255, 255, 255, 0));
+    atlas_ = std::move(grown);
+    ++atlas_version_;
+}
+
 const Font::Glyph& Font::glyph(char32_t code_point, int pixel_size) {
     auto key = std::make_pair(pixel_size, code_point);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
@@ -107,7 +120,12 @@ const Font::Glyph& Font::glyph(char32_t code_point, int pixel_size) {
             pen_y_ += row_height_ + 1;
             row_height_ = 0;
         }
-        if (pen_y_ + h + 1 > kAtlasSize) {  // full: start again (texts built before rebuild)
+        if (pen_y_ + h + 1 > atlas_->height() && atlas_->height() < kAtlasSize) {
+            int height = atlas_->height();
+            while (pen_y_ + h + 1 > height && height < kAtlasSize) height *= 2;
+            grow_atlas(height);
+        }
+        if (pen_y_ + h + 1 > atlas_->height()) {  // full: start again (texts built before rebuild)
             clear_atlas();
             return glyph(code_point, pixel_size);
         }

@@ -38,14 +38,17 @@ public:
     float line_height(int pixel_size);
     float ascender(int pixel_size);
 
+    // 1024 pixels wide and, at first, 128 high: it grows taller (a new texture, the glyphs
+    // where they were) as glyphs fill it, up to 1024, and past that is cleared.
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }
-    // Changes when the atlas is cleared to make room: texts built before rebuild.
+    // Changes when the atlas grows or is cleared to make room: texts built before rebuild.
     std::uint64_t atlas_version() const { return atlas_version_; }
 
 private:
     Font() = default;
     void set_size(int pixel_size);
     void clear_atlas();
+    void grow_atlas(int height);
 
     void* library_ = nullptr;  // FT_Library
     void* face_ = nullptr;     // FT_Face

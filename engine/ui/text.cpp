@@ -71,6 +71,7 @@ int Text::line_count() const {
 }
 
 const Texture* Text::main_texture() const {
+    if (built_texture_) return built_texture_.get();
     return font_ ? font_->atlas().get() : nullptr;
 }
 
@@ -81,6 +82,7 @@ void Text::on_late_frame() {
 void Text::on_populate_mesh(UiVertexBuilder& builder) {
     Font& f = *font();
     built_atlas_ = f.atlas_version();
+    built_texture_.reset();
     if (text_.empty()) return;
     const std::u32string code_points = decode(text_);
     std::vector<std::u32string> lines(1);
@@ -108,7 +110,9 @@ void Text::on_populate_mesh(UiVertexBuilder& builder) {
     float top = row == 0   ? r.y + r.height
                 : row == 1 ? r.y + (r.height + block_height) * 0.5f
                            : r.y + block_height;
-    const Texture& atlas = *f.atlas();
+    built_texture_ = f.atlas();
+    built_atlas_ = f.atlas_version();  // the glyphs above may have grown it
+    const Texture& atlas = *built_texture_;
     const float aw = static_cast<float>(atlas.width()), ah = static_cast<float>(atlas.height());
     const Color32 c = vertex_color();
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -50,6 +50,9 @@ private:
     float line_spacing_ = 1.0f;
     std::shared_ptr<Font> font_;
     std::uint64_t built_atlas_ = 0;
+    // The atlas the mesh's coordinates are in: a text not yet rebuilt after the atlas grew
+    // draws from the one it was built with.
+    std::shared_ptr<Texture> built_texture_;
 };
 
 }  // namespace engine
