@@ -127,3 +127,38 @@ TEST(UiRender, AGroupFadesWithATween) {
 }
 
 }  // namespace
+
+// The font's atlas starts low and grows as glyphs fill it. A text built before a growth and
+// drawn after it in the same frame (a text earlier in the canvas grew it) still shows its
+// glyphs, pixel for pixel, and the glyphs it had keep their place in the taller atlas.
+TEST(UiRender, ATextDrawsTheSameAfterAnotherGrowsTheFontsAtlas) {
+    engine::testing::Harness h;
+    auto font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto& canvas = make_canvas();
+    auto& big = make_child(canvas, "Big", {0, 300}, {700, 500}).add_component<Text>();
+    big.set_font(font);
+    big.set_font_size(120);
+    auto& small = make_child(canvas, "Small", {0, -300}, {400, 100}).add_component<Text>();
+    small.set_font(font);
+    small.set_text("Glaze");
+    small.set_font_size(40);
+    small.set_color(Color::white());
+
+    auto region = [](const Texture& picture) {
+        std::vector<Color32> pixels;
+        for (int y = 240; y < 400; ++y)
+            for (int x = 160; x < 560; ++x) pixels.push_back(picture.get_pixel(x, y));
+        return pixels;
+    };
+    h.step();
+    const int first_height = font->atlas()->height();
+    const std::vector<Color32> before = region(*screen_picture());
+    ASSERT_GT(std::count_if(before.begin(), before.end(), [](Color32 c) { return c.r > 128; }), 100);
+
+    big.set_text("ABCDEFGHIJKLM\nNOPQRSTUVWXYZ\n0123456789");
+    h.step();
+    EXPECT_GT(font->atlas()->height(), first_height);
+    EXPECT_EQ(region(*screen_picture()), before) << "the frame the atlas grew";
+    h.step();
+    EXPECT_EQ(region(*screen_picture()), before) << "rebuilt on the taller atlas";
+}
