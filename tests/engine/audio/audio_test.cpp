@@ -46,11 +46,6 @@ TEST_F(Audio, ClipsKnowTheirLengthAndRefuseBadSamples) {
     auto clip = AudioClip::from_samples("beep", std::vector<float>(44100 * 2, 0.0f), 2, 22050);
     EXPECT_FLOAT_EQ(clip->length(), 2.0f);
     EXPECT_EQ(clip->frames(), 44100u);
-    // Its samples go to OpenAL with the buffer; the clip's length stays.
-    const unsigned buffer = clip->buffer();
-    EXPECT_EQ(clip->buffer(), buffer);
-    EXPECT_EQ(clip->frames(), 44100u);
-    EXPECT_FLOAT_EQ(clip->length(), 2.0f);
     EXPECT_FLOAT_EQ(AudioClip::tone("a", 440, 0.5f)->length(), 0.5f);
     EXPECT_THROW(AudioClip::from_samples("odd", std::vector<float>(3), 2, 44100), ArgumentError);
     EXPECT_THROW(AudioClip::from_samples("none", {}, 0, 44100), ArgumentError);
@@ -204,7 +199,8 @@ TEST(SoundFile, SamplesUpToTheLimitAreReadAndOneMoreIsRefused) {
 TEST_F(Audio, AOneShotPlaysForItsLengthOfEngineTimeAndALoopGoesOn) {
     auto& object = SceneObject::create("speaker");
     auto& once = object.add_component<AudioSource>();
-    once.set_clip(AudioClip::tone("blip", 440, 0.5f));
+    auto blip = AudioClip::tone("blip", 440, 0.5f);
+    once.set_clip(blip);
     auto& looped = object.add_component<AudioSource>();
     looped.set_clip(AudioClip::tone("hum", 110, 0.25f));
     looped.set_loop(true);
@@ -217,6 +213,9 @@ TEST_F(Audio, AOneShotPlaysForItsLengthOfEngineTimeAndALoopGoesOn) {
     h_.step(6);  // 0.55 s
     EXPECT_FALSE(once.is_playing());
     EXPECT_TRUE(looped.is_playing()) << "a looping clip goes round";
+    // Its samples went to OpenAL with the buffer; the clip's length stays.
+    EXPECT_EQ(blip->frames(), 22050u);
+    EXPECT_FLOAT_EQ(blip->length(), 0.5f);
 }
 
 TEST_F(Audio, PauseHoldsThePlaceAndPlayGoesOnFromIt) {
