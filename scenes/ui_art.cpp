@@ -29,6 +29,8 @@ std::shared_ptr<engine::Sprite> draw(const char* name, int width, int height,
             texture->set_pixel(x, y, Color32(255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255.0f))));
         }
     }
+    // Drawn as made, never read: the device keeps the only copy.
+    texture->release_pixels_once_uploaded();
     return engine::Sprite::whole(name, texture);
 }
 

@@ -17,7 +17,11 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sample_rate)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sample_rate_(sample_rate) {}
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      frames_(samples_.size() / static_cast<std::size_t>(channels)),
+      channels_(channels),
+      sample_rate_(sample_rate) {}
 
 AudioClip::~AudioClip() {
     if (buffer_ != 0 && AudioDevice::is_open()) alDeleteBuffers(1, &buffer_);
@@ -84,6 +88,7 @@ unsigned AudioClip::buffer() const {
     alGenBuffers(1, &buffer_);
     alBufferData(buffer_, channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
                  static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), sample_rate_);
+    std::vector<float>().swap(samples_);
     return buffer_;
 }
 

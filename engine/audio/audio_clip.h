@@ -42,18 +42,20 @@ public:
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sample_rate() const { return sample_rate_; }
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t frames() const { return frames_; }
     // Its length in seconds.
     float length() const;
 
-    // The OpenAL buffer, made on first use.
+    // The OpenAL buffer, made on first use; the clip's own samples go then, OpenAL keeping
+    // the only copy it plays from.
     unsigned buffer() const;
 
 private:
     AudioClip(std::string name, std::vector<float> samples, int channels, int sample_rate);
 
     std::string name_;
-    std::vector<float> samples_;
+    mutable std::vector<float> samples_;
+    std::size_t frames_;
     int channels_;
     int sample_rate_;
     mutable unsigned buffer_ = 0;

@@ -37,15 +37,8 @@ const std::vector<Paintable*>& Paintable::all() {
 void Paintable::on_create() {
     texture_ = std::make_shared<Texture>(std::max(texture_width, 1), std::max(texture_height, 1));
     texture_->wrap = WrapMode::Repeat;
-    clean_.resize(static_cast<std::size_t>(texture_->width()) * static_cast<std::size_t>(texture_->height()));
-    for (int y = 0; y < texture_->height(); ++y) {
-        for (int x = 0; x < texture_->width(); ++x) {
-            Color c = clean_color * (1.0f + grain * texel_noise(x, y));
-            c.a = 1.0f;
-            clean_[static_cast<std::size_t>(y) * static_cast<std::size_t>(texture_->width()) + static_cast<std::size_t>(x)] =
-                Color32(c);
-        }
-    }
+    made_clean_color_ = clean_color;
+    made_grain_ = grain;
     clear();
     if (auto material = get_component<MeshRenderer>()->material()) material->set_main_texture(texture_);
     undo_ = Painting::add_surface([this] { clear(); },
@@ -58,8 +51,20 @@ void Paintable::on_destroy() {
     std::erase(registry(), this);
 }
 
+void Paintable::paint_clean() {
+    std::vector<Color32>& pixels = texture_->edit_pixels();
+    const int w = texture_->width();
+    for (int y = 0; y < texture_->height(); ++y) {
+        for (int x = 0; x < w; ++x) {
+            Color c = made_clean_color_ * (1.0f + made_grain_ * texel_noise(x, y));
+            c.a = 1.0f;
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = Color32(c);
+        }
+    }
+}
+
 void Paintable::clear() {
-    texture_->set_pixels(clean_);
+    paint_clean();
     runs_.clear();
     points_.clear();
 }
@@ -106,7 +111,7 @@ void Paintable::undo_stroke(int stroke) {
     }
     if (kept.size() == runs_.size()) return;
     // The same calls on the same texels in the same order give the same pixels.
-    texture_->set_pixels(clean_);
+    paint_clean();
     for (const Run& run : kept) {
         const Vector2* p = kept_points.data() + run.first;
         if (run.splat_first) draw_splat(p[0], run.color, run.radius, run.hardness);

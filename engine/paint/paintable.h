@@ -78,9 +78,13 @@ private:
     void draw_splat(Vector2 uv, Color color, float radius, float hardness);
     void draw_line(Vector2 from, Vector2 to, Color color, float radius, float hardness);
     void stamp(float cx, float cy, Color color, float radius, float hardness, std::vector<Color32>& pixels);
+    // Paints the clean look over the whole texture; made afresh each time rather than kept,
+    // from the colour and grain the surface was created with.
+    void paint_clean();
 
     std::shared_ptr<Texture> texture_;
-    std::vector<Color32> clean_;
+    Color made_clean_color_;
+    float made_grain_ = 0.0f;
     std::vector<Run> runs_;
     std::vector<Vector2> points_;
     Painting::Handle undo_ = 0;

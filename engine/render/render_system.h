@@ -49,9 +49,10 @@ public:
     bool render_every_frame = true;
     std::uint64_t frames_rendered() const { return frames_rendered_; }
     // Whether a camera that clears to its colour keeps what it draws of the backdrop
-    // renderers (MeshRenderer::backdrop) and starts the next frames from that copy for as
-    // long as drawing them again would give the same pixels: its view, target, light and
-    // ambient light, and each backdrop renderer's mesh, placement and material unchanged.
+    // renderers (MeshRenderer::backdrop), once it has drawn them the same twice in a row, and
+    // starts the next frames from that copy for as long as drawing them again would give the
+    // same pixels: its view, target, light and ambient light, and each backdrop renderer's
+    // mesh, placement and material unchanged.
     bool keep_backdrops = true;
     // Camera frames that started from a kept backdrop instead of drawing it.
     std::uint64_t backdrops_restored() const { return backdrops_restored_; }

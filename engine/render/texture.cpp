@@ -65,7 +65,19 @@ Texture::Texture(int width, int height, bool mipmaps)
                    Color32(0, 0, 0, 0));
 }
 
+void Texture::require_pixels() const {
+    if (pixels_released_)
+        throw InvalidOperationError("The texture's pixels were let go once the device had them.");
+}
+
+void Texture::uploaded() const {
+    if (!release_once_uploaded_) return;
+    std::vector<Color32>().swap(pixels_);
+    pixels_released_ = true;
+}
+
 std::size_t Texture::index(int x, int y) const {
+    require_pixels();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         throw IndexError("The pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                          ") lies outside the texture.");
@@ -81,11 +93,13 @@ void Texture::set_pixel(int x, int y, Color32 color) {
 }
 
 std::vector<Color32>& Texture::edit_pixels() {
+    require_pixels();
     ++version_;
     return pixels_;
 }
 
 void Texture::set_pixels(std::vector<Color32> pixels) {
+    require_pixels();
     if (pixels.size() != pixels_.size())
         throw ArgumentError("The pixels do not fill the texture.", "pixels");
     pixels_ = std::move(pixels);
@@ -93,12 +107,14 @@ void Texture::set_pixels(std::vector<Color32> pixels) {
 }
 
 void Texture::fill(Color32 color) {
+    require_pixels();
     std::fill(pixels_.begin(), pixels_.end(), color);
     ++version_;
 }
 
 std::vector<std::uint8_t> Texture::encode_to_png() const {
     static_assert(sizeof(Color32) == 4, "pixels are packed RGBA bytes");
+    require_pixels();
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -30,7 +30,7 @@ public:
     // x to the right, y up from the bottom row; IndexError outside the image.
     Color32 get_pixel(int x, int y) const;
     void set_pixel(int x, int y, Color32 color);
-    // Bottom row first.
+    // Bottom row first; empty once the pixels have gone to the device (see below).
     const std::vector<Color32>& pixels() const { return pixels_; }
     std::vector<Color32>& edit_pixels();
     void set_pixels(std::vector<Color32> pixels);
@@ -49,16 +49,28 @@ public:
     // pixel is made).
     static std::shared_ptr<Texture> decode_png(std::span<const std::uint8_t> bytes);
 
+    // For an image only a graphics device needs, drawn as made and never read or changed
+    // again: the device that takes its pixels keeps the only copy. Reading or changing them
+    // afterwards, or handing the image to another device, is an InvalidOperationError.
+    void release_pixels_once_uploaded() { release_once_uploaded_ = true; }
+    bool pixels_released() const { return pixels_released_; }
+    // Called by a device once it holds the pixels.
+    void uploaded() const;
+
     std::uint64_t version() const { return version_; }
     GpuCache& gpu_cache() const { return gpu_; }
 
 private:
     std::size_t index(int x, int y) const;
+    void require_pixels() const;
 
     int width_;
     int height_;
     bool mipmaps_;
-    std::vector<Color32> pixels_;
+    // Mutable so that a device handed a const image may let its pixels go.
+    mutable std::vector<Color32> pixels_;
+    bool release_once_uploaded_ = false;
+    mutable bool pixels_released_ = false;
     std::uint64_t version_ = 1;
     mutable GpuCache gpu_;
 };

@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <cstdlib>
 
@@ -36,12 +37,14 @@ AudioOutputDevice open_audio_output(AudioOutput wanted, int) {
 
 void* make_audio_context(const AudioOutputDevice& output, int loopback_rate) {
     // No limiter and no HRTF: the game keeps its mix under full scale itself and places no
-    // sound in space.
+    // sound in space. No effect sends either: the game uses no effects, and OpenAL sets aside
+    // room for the sends of every voice it may play.
     const ALCint loopback_attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                           ALC_FREQUENCY, loopback_rate, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
-                                          ALC_HRTF_SOFT, ALC_FALSE, 0};
+                                          ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    const ALCint card_attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
     auto* device = static_cast<ALCdevice*>(output.device);
-    ALCcontext* context = alcCreateContext(device, output.loopback ? loopback_attributes : nullptr);
+    ALCcontext* context = alcCreateContext(device, output.loopback ? loopback_attributes : card_attributes);
     if (context == nullptr || !alcMakeContextCurrent(context)) {
         alcCloseDevice(device);
         throw InvalidOperationError("No audio context can be made.");

@@ -164,10 +164,13 @@ GLuint Resources::texture(const Texture& texture) {
     if (gpu.name == 0) glGenTextures(1, &gpu.name);
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     if (upload) {
+        if (texture.pixels_released())
+            throw InvalidOperationError("A texture whose pixels were let go cannot be uploaded again.");
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texture.pixels().data());
         if (texture.has_mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
         cache.version = texture.version();
+        texture.uploaded();
     }
     if (sample) {
         bool bilinear = texture.filter == FilterMode::Bilinear;

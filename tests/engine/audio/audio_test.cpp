@@ -46,6 +46,11 @@ TEST_F(Audio, ClipsKnowTheirLengthAndRefuseBadSamples) {
     auto clip = AudioClip::from_samples("beep", std::vector<float>(44100 * 2, 0.0f), 2, 22050);
     EXPECT_FLOAT_EQ(clip->length(), 2.0f);
     EXPECT_EQ(clip->frames(), 44100u);
+    // Its samples go to OpenAL with the buffer; the clip's length stays.
+    const unsigned buffer = clip->buffer();
+    EXPECT_EQ(clip->buffer(), buffer);
+    EXPECT_EQ(clip->frames(), 44100u);
+    EXPECT_FLOAT_EQ(clip->length(), 2.0f);
     EXPECT_FLOAT_EQ(AudioClip::tone("a", 440, 0.5f)->length(), 0.5f);
     EXPECT_THROW(AudioClip::from_samples("odd", std::vector<float>(3), 2, 44100), ArgumentError);
     EXPECT_THROW(AudioClip::from_samples("none", {}, 0, 44100), ArgumentError);

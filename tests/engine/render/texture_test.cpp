@@ -322,5 +322,30 @@ TEST(Texture, AChangedFilterAppliesToTheNextDraw) {
     }
 }
 
+// An image only the device needs draws as any other, and once drawn the device holds its
+// only copy: the pixels are gone, and reading or changing them is refused, not undefined.
+TEST(Texture, ADeviceOnlyTextureDrawsAndThenHoldsNoPixels) {
+    Harness h;
+    auto texture = std::make_shared<Texture>(2, 2);
+    texture->fill(Color32(200, 30, 90));
+    texture->release_pixels_once_uploaded();
+    EXPECT_FALSE(texture->pixels_released());
+    EXPECT_EQ(texture->get_pixel(1, 1), Color32(200, 30, 90));  // kept until a device has it
+    auto unlit = material("Unlit/Texture", Color::white());
+    unlit->set_main_texture(texture);
+    add_shape("Cube", primitives::cube(2), unlit, {0, 0, 4});
+    Camera& camera = add_camera({0, 0, 0}, 64, 64);
+    for (int frame = 0; frame < 2; ++frame) {
+        camera.render();
+        EXPECT_EQ(read_picture(camera.target_texture.get()).at(32, 32), Color32(200, 30, 90)) << frame;
+    }
+    EXPECT_TRUE(texture->pixels_released());
+    EXPECT_TRUE(texture->pixels().empty());
+    EXPECT_THROW(texture->get_pixel(0, 0), InvalidOperationError);
+    EXPECT_THROW(texture->set_pixel(0, 0, Color32(0, 0, 0)), InvalidOperationError);
+    EXPECT_THROW(texture->fill(Color32(0, 0, 0)), InvalidOperationError);
+    EXPECT_THROW(texture->encode_to_png(), InvalidOperationError);
+}
+
 }  // namespace
 }  // namespace engine
