@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/wrap_words.h"
 #include "gallery/export_files.h"
 
 namespace Gallery {
@@ -27,7 +28,7 @@ void ExportButton::Export() {
         }
     }
     if (_Message) {
-        _Message->set_text(said);
+        _Message->set_text(engine::wrap_words(said, GalleryKeeper::kMessageColumns));
         _Message->scene_object().set_active(true);
     }
 }

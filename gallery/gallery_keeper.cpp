@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/wrap_words.h"
 #include "gallery/gallery_folder.h"
 
 namespace Gallery {
@@ -33,7 +34,7 @@ void GalleryKeeper::KeepThePot() {
     } catch (const std::exception& error) {
         engine::Log::error("The pot was not kept in the gallery: {}", error.what());
         if (_Message) {
-            _Message->set_text(std::string("Not kept in the gallery:\n") + error.what());
+            _Message->set_text(engine::wrap_words(std::string("Not kept in the gallery:\n") + error.what(), kMessageColumns));
             _Message->scene_object().set_active(true);
         }
     }

@@ -5,6 +5,7 @@
 // gallery entry. A save that fails is said in the log and on the reward screen; the reward
 // and the reload go on as ever.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
     engine::Ref<GameViews::ViewUtils::ObjectSnapshot> _Snapshot;
     engine::Ref<engine::Text> _Message;  // on the reward screen: why a pot was not kept
     static constexpr float kPictureSize = 256;
+    // The screen's message is broken into lines this long (its label is 680 wide at size 26).
+    static constexpr std::size_t kMessageColumns = 44;
 
     // The entry the last fired pot went to; none before, or when it could not be kept.
     std::optional<std::string> lastEntry;

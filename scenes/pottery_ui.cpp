@@ -246,8 +246,6 @@ void build_mask(Ui& ui, const Camera& camera) {
         &button(*ui.reward_panel, "SavePictureBtn", {0, -85}, {170, 90}, {0.45f, 0.50f, 0.58f, 1}, "SAVE", 30);
     ui.export_pot =
         &button(*ui.reward_panel, "ExportBtn", {178, -85}, {170, 90}, {0.45f, 0.50f, 0.58f, 1}, "EXPORT", 30);
-    ui.gallery_message = &label(*ui.reward_panel, "GalleryMessage", {0, 215}, {680, 90}, "", 26, kCream);
-    ui.gallery_message->scene_object().set_active(false);
     ui.reward_panel->set_active(false);
 }
 
@@ -256,6 +254,10 @@ void build_banner(Ui& ui) {
     auto& banner = rect(*ui.model_upper_canvas, "Banner", {0, 470}, {600, 110});
     image(banner, kClay, art::rounded_rect(600, 110, 40)).raycast_target = false;
     label(banner, "Label", {}, {600, 110}, "Your pot is fired!", 50, Color::white());
+    // Why a fired pot was not kept, under the banner: the reward card lies below the pot, so
+    // the space between them is the pot's.
+    ui.gallery_message = &label(*ui.model_upper_canvas, "GalleryMessage", {0, 350}, {680, 90}, "", 26, kInk);
+    ui.gallery_message->scene_object().set_active(false);
     ui.model_upper_canvas->set_active(false);
 }
 

@@ -95,7 +95,7 @@ TEST_F(KeptPotTest, APotThatCannotBeKeptSaysWhyAndThePlayGoesOn) {
                                             ::testing::HasSubstr("cannot be made: File exists")));
     ASSERT_TRUE(shown("GalleryMessage"));
     EXPECT_THAT(object("GalleryMessage").get_component<Text>()->text(),
-                ::testing::StartsWith("Not kept in the gallery:\nthe folder "));
+                ::testing::StartsWith("Not kept in the gallery:\nthe folder"));
     h.step();
     tap("ReloadBtn");
     h.step();

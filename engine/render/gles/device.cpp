@@ -168,7 +168,7 @@ public:
         use(*context_);
         if (bound_depth_format_ == kCannotKeep) return false;
         KeptGpu& kept = resources_.kept(image, bound_width_, bound_height_, bound_depth_format_);
-        kept.filled = blit(bound_framebuffer_, kept.framebuffer);
+        kept.filled = blit(bound_framebuffer_, kept.framebuffer, Check::Errors);
         return kept.filled;
     }
 
@@ -176,7 +176,9 @@ public:
         use(*context_);
         if (bound_depth_format_ == kCannotKeep) return false;
         KeptGpu& kept = resources_.kept(image, bound_width_, bound_height_, bound_depth_format_);
-        return kept.filled && blit(kept.framebuffer, bound_framebuffer_);
+        // The copy back has the formats and sizes the keeping copy was checked with, so it asks
+        // GL for no error: in a browser every error query waits for the GPU's whole queue.
+        return kept.filled && blit(kept.framebuffer, bound_framebuffer_, Check::Nothing);
     }
 
     void smooth_edges(const PixelRect& area) override {
@@ -223,11 +225,14 @@ private:
         previous_frame_ = done;
     }
 
+    enum class Check { Errors, Nothing };
+
     // Colour and depth (and stencil, where the target has it) of the bound target's size,
-    // pixel for pixel; false when GL refuses. The bound target stays bound.
-    bool blit(GLuint from, GLuint to) {
-        while (glGetError() != GL_NO_ERROR) {
-        }
+    // pixel for pixel; with Check::Errors, false when GL refuses. The bound target stays bound.
+    bool blit(GLuint from, GLuint to, Check check) {
+        if (check == Check::Errors)
+            while (glGetError() != GL_NO_ERROR) {
+            }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
         GLbitfield mask = GL_COLOR_BUFFER_BIT;
@@ -237,7 +242,7 @@ private:
         glDepthMask(GL_TRUE);
         glBlitFramebuffer(0, 0, bound_width_, bound_height_, 0, 0, bound_width_, bound_height_, mask, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, bound_framebuffer_);
-        return glGetError() == GL_NO_ERROR;
+        return check == Check::Nothing || glGetError() == GL_NO_ERROR;
     }
 
     // The window's depth format as a blit must match it; a multisampled window cannot be
