@@ -11,7 +11,6 @@
 #include "engine/core/errors.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/persistent_files.h"
-#include "gallery/detail/fast_png.h"
 #include "gallery/pot_export.h"
 
 namespace Gallery {
@@ -98,7 +97,7 @@ std::vector<std::uint8_t> ExportGlb(const GameViews::PotState& pot, const std::s
         }
     }
     const bool short_indices = count <= 65535;
-    const std::vector<std::uint8_t> png = detail::EncodePngQuickly(*pot.paint);
+    const std::vector<std::uint8_t> png = pot.paint->encode_to_png_quickly();
 
     std::vector<std::uint8_t> bin;
     bin.reserve(count * 32 + indices.size() * 4 + png.size() + 16);

@@ -19,7 +19,6 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/file_descriptor.h"
 #include "engine/platform/persistent_files.h"
-#include "gallery/detail/fast_png.h"
 #include "gallery/entry_files.h"
 #include "services/file_manager.h"
 
@@ -150,8 +149,8 @@ std::string GalleryFolder::Keep(const KeptPot& pot) {
     // Encoded before anything is written, so a pot that cannot be encoded leaves nothing.
     const std::string record = EncodeRecord(pot);
     const std::vector<std::uint8_t> shape = EncodeShape(pot.state);
-    const std::vector<std::uint8_t> paint = pot.state.paint ? detail::EncodePngQuickly(*pot.state.paint) : std::vector<std::uint8_t>{};
-    const std::vector<std::uint8_t> picture = pot.picture ? detail::EncodePngQuickly(*pot.picture) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> paint = pot.state.paint ? pot.state.paint->encode_to_png_quickly() : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> picture = pot.picture ? pot.picture->encode_to_png_quickly() : std::vector<std::uint8_t>{};
     if (paint.empty()) throw engine::InvalidOperationError("the pot has no painted texture to keep");
     if (picture.empty()) throw engine::InvalidOperationError("the pot has no picture to keep");
 

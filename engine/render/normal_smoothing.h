@@ -3,8 +3,8 @@
 // NormalSmoothing: normals that read as one surface. After Mesh::recalculate_normals, each
 // vertex's normal is averaged with its neighbours' along the triangles (so a deformed wall
 // reads as one curve, not as rings), and vertices that share a position, as the twins along
-// a texture seam do (to a hundredth of a millimetre), get one normal where theirs differ by less than the crease angle (a rim
-// meeting a wall keeps its edge). What vertices share a position and who neighbours whom is
+// a texture seam do (to a hundredth of a millimetre), get one normal where theirs differ by
+// less than the crease angle (a rim meeting a wall keeps its edge). What vertices share a position and who neighbours whom is
 // worked out once for a mesh whose triangles stay, as a deformed mesh's do; a different
 // vertex or index count works it out again.
 

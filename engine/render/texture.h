@@ -43,6 +43,10 @@ public:
 
     // PNG bytes, top row first as the format wants.
     std::vector<std::uint8_t> encode_to_png() const;
+    // The same image as PNG bytes about ten times sooner and a quarter larger: rows filtered
+    // by their left neighbour, Huffman-coding only, RGB where every pixel is opaque (it reads
+    // back the same either way); InvalidOperationError if libpng fails.
+    std::vector<std::uint8_t> encode_to_png_quickly() const;
     // A texture from PNG bytes (any PNG colour type, converted to RGBA 8 bits);
     // FormatError for bytes that are not a PNG image, one over 16384 pixels a side, or one
     // whose header claims more pixels than its image data can inflate to (refused before a

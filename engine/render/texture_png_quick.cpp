@@ -1,4 +1,7 @@
-#include "gallery/detail/fast_png.h"
+// Texture::encode_to_png_quickly: PNG bytes for the files written while a frame waits (a
+// kept pot's painted texture is two megabytes of pixels). Each row is filtered by its left
+// neighbour and the result only Huffman-coded: the clay's grain leaves little for a longer
+// search to find.
 
 #include <png.h>
 #include <zlib.h>
@@ -6,8 +9,9 @@
 #include <string>
 
 #include "engine/core/errors.h"
+#include "engine/render/texture.h"
 
-namespace Gallery::detail {
+namespace engine {
 
 namespace {
 
@@ -18,14 +22,14 @@ void append(png_structp png, png_bytep data, png_size_t length) {
 void flush(png_structp) {}
 void ignore(png_structp, png_const_charp) {}
 
-// libpng leaves by longjmp on an error; nothing between here and it has a destructor to run.
-bool opaque(const engine::Texture& texture) {
-    for (const engine::Color32& c : texture.pixels())
+bool opaque(const Texture& texture) {
+    for (const Color32& c : texture.pixels())
         if (c.a != 255) return false;
     return true;
 }
 
-bool encode(png_structp png, png_infop info, const engine::Texture& texture, bool rgb, std::vector<std::uint8_t>& out) {
+// libpng leaves by longjmp on an error; nothing between here and it has a destructor to run.
+bool encode(png_structp png, png_infop info, const Texture& texture, bool rgb, std::vector<std::uint8_t>& out) {
     if (setjmp(png_jmpbuf(png))) return false;
     const auto w = static_cast<png_uint_32>(texture.width()), h = static_cast<png_uint_32>(texture.height());
     png_set_write_fn(png, &out, append, flush);
@@ -45,7 +49,9 @@ bool encode(png_structp png, png_infop info, const engine::Texture& texture, boo
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePngQuickly(const engine::Texture& texture) {
+std::vector<std::uint8_t> Texture::encode_to_png_quickly() const {
+    require_pixels();
+    const Texture& texture = *this;
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 2);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignore);
@@ -53,8 +59,8 @@ std::vector<std::uint8_t> EncodePngQuickly(const engine::Texture& texture) {
     // An opaque texture (the clay, the picture on white) needs no alpha: a quarter less to code.
     const bool done = info != nullptr && encode(png, info, texture, opaque(texture), out);
     png_destroy_write_struct(&png, &info);
-    if (!done) throw engine::InvalidOperationError("The image could not be encoded");
+    if (!done) throw InvalidOperationError("The image could not be encoded");
     return out;
 }
 
-}  // namespace Gallery::detail
+}  // namespace engine
