@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_rect.h"
-#include "tools/tools_control.h"
+#include "game/tools/tools_control.h"
 
 namespace app {
 

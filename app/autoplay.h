@@ -18,7 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
-#include "pot/model_view.h"
+#include "game/pot/model_view.h"
 
 namespace app {
 

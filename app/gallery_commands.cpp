@@ -6,10 +6,10 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
-#include "gallery/export_files.h"
-#include "gallery/gallery_folder.h"
-#include "gallery/gallery_pages.h"
-#include "gallery/pot_export.h"
+#include "game/gallery/export_files.h"
+#include "game/gallery/gallery_folder.h"
+#include "game/gallery/gallery_pages.h"
+#include "game/gallery/pot_export.h"
 
 namespace app {
 

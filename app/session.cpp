@@ -25,14 +25,14 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "engine/input/sdl_input.h"
+#include "engine/input/sdl/sdl_input.h"
 #include "engine/platform/memory_use.h"
 #include "engine/platform/window.h"
 #include "engine/render/gles/gles_device.h"
 #include "engine/render/render_system.h"
-#include "gallery/gallery_keeper.h"
-#include "pot/object_snapshot.h"
-#include "scenes/pottery_scene.h"
+#include "game/gallery/gallery_keeper.h"
+#include "game/pot/object_snapshot.h"
+#include "game/scenes/pottery_scene.h"
 
 namespace app {
 
@@ -76,6 +76,7 @@ Session::Session(const SessionOptions& options) : state_(std::make_unique<State>
                 print(line);
         };
     }
+    engine::use_gles_when_headless();
     engine::RuntimeOptions runtime_options;
     if (options.scripted) runtime_options.clock = &s.clock;
     s.runtime = std::make_unique<engine::Runtime>(runtime_options);

@@ -25,7 +25,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "pot/model_view.h"
+#include "game/pot/model_view.h"
 
 namespace {
 

@@ -26,7 +26,11 @@ void erase_one(std::vector<T*>& list, T* item) {
     if (it != list.end()) list.erase(it);
 }
 
+HeadlessDeviceMaker headless_device_maker = nullptr;
+
 }  // namespace
+
+void set_headless_device_maker(HeadlessDeviceMaker maker) { headless_device_maker = maker; }
 
 RenderSystem::RenderSystem(Runtime&) {}
 RenderSystem::~RenderSystem() = default;
@@ -35,7 +39,7 @@ RenderSystem& RenderSystem::get() { return Runtime::current().system<RenderSyste
 
 GraphicsDevice& RenderSystem::device() {
     if (!device_) {
-        device_ = make_headless_device(kDefaultScreenWidth, kDefaultScreenHeight);
+        if (headless_device_maker) device_ = headless_device_maker(kDefaultScreenWidth, kDefaultScreenHeight);
         if (!device_) device_ = make_null_device(kDefaultScreenWidth, kDefaultScreenHeight);
     }
     return *device_;

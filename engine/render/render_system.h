@@ -107,9 +107,12 @@ public:
     static void set_size(int width, int height);
 };
 
-// Makes the GL ES device for the current context, or null when none can be made. The
-// display library provides it; a build without one links make_null_device alone.
-std::unique_ptr<GraphicsDevice> make_headless_device(int width, int height);
+// What the render system makes its device with when it must draw before a device was given
+// (headless play, tests): a maker that may return null, after which the null device is used.
+// The GL ES device's target installs its own (engine::use_gles_when_headless); with none
+// installed, every such render system draws on the null device.
+using HeadlessDeviceMaker = std::unique_ptr<GraphicsDevice> (*)(int width, int height);
+void set_headless_device_maker(HeadlessDeviceMaker maker);
 std::unique_ptr<GraphicsDevice> make_null_device(int width, int height);
 
 }  // namespace engine

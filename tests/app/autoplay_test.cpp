@@ -17,10 +17,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/harness.h"
-#include "pot/model_view.h"
-#include "pot/pottery_prototype.h"
-#include "scenes/paint_colors.h"
-#include "scenes/pottery_scene.h"
+#include "game/pot/model_view.h"
+#include "game/pot/pottery_prototype.h"
+#include "game/scenes/paint_colors.h"
+#include "game/scenes/pottery_scene.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/errors.h"
-#include "engine/platform/named_values.h"
+#include "engine/data/named_values.h"
 
 namespace {
 

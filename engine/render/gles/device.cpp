@@ -352,4 +352,6 @@ std::unique_ptr<GraphicsDevice> make_headless_device(int width, int height) {
     }
 }
 
+void use_gles_when_headless() { set_headless_device_maker(&make_headless_device); }
+
 }  // namespace engine

@@ -12,4 +12,12 @@ namespace engine {
 std::unique_ptr<GraphicsDevice> make_gles_device(std::unique_ptr<GlSurface> surface, int width,
                                                  int height);
 
+// The GL ES device on a headless context of its own (EGL surfaceless; in the browser, the
+// page's canvas), or null, with the reason in the log, when none can be made.
+std::unique_ptr<GraphicsDevice> make_headless_device(int width, int height);
+
+// Makes render systems that must draw before they were given a device draw with
+// make_headless_device (see set_headless_device_maker).
+void use_gles_when_headless();
+
 }  // namespace engine
