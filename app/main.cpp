@@ -58,6 +58,7 @@ bool display_present() {
 int main(int argc, char** argv) {
     // Past a file size limit a write should fail with a reason, not kill the game mid-pot.
     engine::ignore_file_size_signal();
+    engine::Application::set_data_folder_name("pottery", "POTTERY_DATA");
     app::Options options;
     try {
         options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));

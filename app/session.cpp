@@ -65,7 +65,11 @@ Session::Session(const SessionOptions& options) : state_(std::make_unique<State>
     State& s = *state_;
     s.options = options;
     std::unique_ptr<engine::Window> window;
-    if (options.window) window = engine::Window::open();
+    if (options.window) {
+        engine::WindowOptions window_options;
+        window_options.title = "Pottery";
+        window = engine::Window::open(window_options);
+    }
     if (options.record_audio || !options.window) engine::AudioDevice::configure(engine::AudioOutput::Loopback);
     if (options.record_audio) {
         // The stages say where they begin in the recording, to find them in it.

@@ -16,17 +16,28 @@ std::optional<std::string>& override_path() {
     return path;
 }
 
+struct DataFolderName {
+    std::string name = "game";
+    std::string override_variable;
+};
+
+DataFolderName& data_folder_name() {
+    static DataFolderName name;
+    return name;
+}
+
 bool g_paused = false;
 
 std::string from_environment() {
-    auto env = [](const char* name) -> std::string {
-        const char* value = std::getenv(name);
+    auto env = [](const std::string& name) -> std::string {
+        const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
         return value != nullptr ? std::string(value) : std::string();
     };
-    if (std::string path = env("POTTERY_DATA"); !path.empty()) return path;
-    if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/pottery";
-    if (std::string home = env("HOME"); !home.empty()) return home + "/.local/share/pottery";
-    return "pottery-data";
+    const DataFolderName& folder = data_folder_name();
+    if (std::string path = env(folder.override_variable); !path.empty()) return path;
+    if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/" + folder.name;
+    if (std::string home = env("HOME"); !home.empty()) return home + "/.local/share/" + folder.name;
+    return folder.name + "-data";
 }
 
 }  // namespace
@@ -42,6 +53,10 @@ std::string Application::data_path() {
 
 void Application::set_data_path(std::string path) {
     override_path() = std::move(path);
+}
+
+void Application::set_data_folder_name(std::string name, std::string override_variable) {
+    data_folder_name() = {std::move(name), std::move(override_variable)};
 }
 
 void Application::reset_data_path() {

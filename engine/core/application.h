@@ -8,10 +8,14 @@ namespace engine {
 
 class Application {
 public:
-    // The folder for the game's own files, made on first use:
-    // set_data_path's value, else $POTTERY_DATA, else $XDG_DATA_HOME/pottery,
-    // else ~/.local/share/pottery.
+    // The folder for the game's own files, made on first use: set_data_path's value, else
+    // the folder the override variable names, else $XDG_DATA_HOME/<name>, else
+    // ~/.local/share/<name> (see set_data_folder_name).
     static std::string data_path();
+    // Names the game's data folder and the environment variable that may put it elsewhere
+    // (none when empty); the game says it once, before anything asks for data_path. Until
+    // then the name is "game" and no variable is read.
+    static void set_data_folder_name(std::string name, std::string override_variable = {});
     static void set_data_path(std::string path);
     // Forgets a path given by set_data_path, so the environment decides again.
     static void reset_data_path();

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-// Triangles a run: a quarter of one of the pot's rings, so a ray meets few runs.
+// Triangles a run: a short strip of a lathe-made surface's ring, so a ray meets few runs.
 constexpr std::uint32_t kRunTriangles = 32;
 
 // The ray in the mesh's own space: one transform of the ray instead of every vertex.

@@ -4,7 +4,7 @@
 // The point is where the camera's ray through the tip lands on the surface's current mesh,
 // so the paint goes where the player sees the tip. It paints while a finger (or the left
 // mouse button) is down and touch gestures are on; from frame to frame it joins its splats
-// into a stroke, so a brush held still against a spinning pot draws a clean band. What it
+// into a stroke, so a brush held still against a spinning surface draws a clean band. What it
 // lays from a press to its lift is one stroke for undo-last (engine::Painting).
 
 #include "engine/core/component.h"

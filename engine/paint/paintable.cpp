@@ -79,7 +79,7 @@ void Paintable::paint(Vector2 uv, Color color, float radius, float hardness) {
 void Paintable::paint_line(Vector2 from, Vector2 to, Color color, float radius, float hardness) {
     draw_line(from, to, color, radius, hardness);
     const int stroke = Painting::current_stroke();
-    // A brush held against the clay paints a line a frame, each from where the last ended:
+    // A brush held against the surface paints a line a frame, each from where the last ended:
     // one run of points, eight bytes a frame.
     if (!runs_.empty()) {
         Run& run = runs_.back();
@@ -156,7 +156,7 @@ void Paintable::stamp(float cx, float cy, Color color, float radius, float hardn
             float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
             float strength = 1.0f - smoothstep(inner, radius, d);
             if (strength <= 0.0f) continue;
-            int wx = ((x % w) + w) % w;  // u wraps round the pot
+            int wx = ((x % w) + w) % w;  // u wraps round the surface
             Color32& texel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(wx)];
             Color mixed = Color::lerp(texel.to_color(), color, strength);
             mixed.a = 1.0f;

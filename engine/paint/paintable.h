@@ -1,8 +1,8 @@
 #pragma once
 
 // Paintable: a surface that brushes paint on. It gives its renderer's own material a
-// "_MainTex" of its own, cleared to its clean look (wet clay by default: an even colour with
-// a faint grain), and takes paint as soft round splats in texture space; the texture wraps
+// "_MainTex" of its own, cleared to its clean look (an even colour with a faint grain, which
+// the scene chooses), and takes paint as soft round splats in texture space; the texture wraps
 // round in u, so a splat or a stroke over the seam lands on both sides of it. Undo-all
 // (engine::Painting) clears it back to the clean look; undo-last takes back one stroke by
 // painting the others again from what it recorded of them (the points, colour and size of
@@ -33,7 +33,7 @@ public:
     // Set before the component is created (scene data).
     int texture_width = 1024;  // around (u)
     int texture_height = 512;  // along (v)
-    Color clean_color{0.55f, 0.37f, 0.28f, 1.0f};
+    Color clean_color{0.5f, 0.5f, 0.5f, 1.0f};
     float grain = 0.035f;  // brightness noise of the clean look, either way
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
@@ -88,7 +88,7 @@ private:
     std::vector<Run> runs_;
     std::vector<Vector2> points_;
     Painting::Handle undo_ = 0;
-    mutable MeshRaycaster raycaster_;  // the brush casts at the pot every frame it paints
+    mutable MeshRaycaster raycaster_;  // a brush casts at the surface every frame it paints
 };
 
 }  // namespace engine

@@ -111,8 +111,8 @@ public:
 }  // namespace
 
 void MeshCollider::set_shared_mesh(std::shared_ptr<Mesh> mesh) {
-    // Built at the next step or query: setting none and then the edited mesh again (as the
-    // pot does every deformation step) refills the hull it has instead of making another.
+    // Built at the next step or query: setting none and then the edited mesh again (as a
+    // mesh deformed every physics step does) refills the hull it has instead of making another.
     mesh_ = std::move(mesh);
     invalidate_shape();
 }

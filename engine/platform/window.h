@@ -14,7 +14,7 @@
 namespace engine {
 
 struct WindowOptions {
-    std::string title = "Pottery";
+    std::string title = "Game";
     // A phone held upright, scaled to fit a desktop.
     int width = 405;
     int height = 720;

@@ -4,7 +4,7 @@
 // as a blurred disc ("Effects/SoftShadow") under it. Every frame, before drawing, it follows
 // its caster: under the caster's position at the surface's height, as wide as the caster's
 // base (its widest point in the lowest tenth of its mesh, measured again whenever the mesh
-// changes, so a pot's shadow follows its shaping), and fainter the higher the caster's base
+// changes, so the shadow of a mesh shaped in play follows it), and fainter the higher the caster's base
 // is above the surface. It hides while the caster is inactive or gone.
 
 #include <cstdint>

@@ -105,7 +105,7 @@ void Mesh::recalculate_bounds() {
 }
 
 void Mesh::recalculate_normals() {
-    // Reuses the normals' storage: the pot recalculates every deformation step.
+    // Reuses the normals' storage: a mesh deformed every step recalculates them as often.
     normals_.assign(vertices_.size(), Vector3());
     const std::size_t count = vertices_.size();
     for (const auto& list : triangles_) {

@@ -59,7 +59,7 @@ public:
     // Bumped by every change, so a device knows when to upload again.
     std::uint64_t version() const { return version_; }
     // Bumped only when the index lists change, so that a mesh whose vertices move under the
-    // same triangles (the pot as it is shaped) sends its vertices alone.
+    // same triangles (a mesh deformed in place) sends its vertices alone.
     std::uint64_t triangles_version() const { return triangles_version_; }
     GpuCache& gpu_cache() const { return gpu_; }
 

@@ -1,7 +1,7 @@
 // Texture::encode_to_png_quickly: PNG bytes for the files written while a frame waits (a
-// kept pot's painted texture is two megabytes of pixels). Each row is filtered by its left
-// neighbour and the result only Huffman-coded: the clay's grain leaves little for a longer
-// search to find.
+// painted 1024 x 512 texture is two megabytes of pixels). Each row is filtered by its left
+// neighbour and the result only Huffman-coded: a painted surface's fine grain leaves little
+// for a longer search to find.
 
 #include <png.h>
 #include <zlib.h>
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> Texture::encode_to_png_quickly() const {
     out.reserve(static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 2);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignore);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    // An opaque texture (the clay, the picture on white) needs no alpha: a quarter less to code.
+    // An opaque texture (a painted surface, a picture on white) needs no alpha: a quarter less to code.
     const bool done = info != nullptr && encode(png, info, texture, opaque(texture), out);
     png_destroy_write_struct(&png, &info);
     if (!done) throw InvalidOperationError("The image could not be encoded");

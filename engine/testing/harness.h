@@ -5,7 +5,7 @@
 // builds a scene from the test, and steps frames of a chosen length.
 //
 //   engine::testing::Harness h;
-//   h.load([](engine::Scene& scene) { scene.create_object("Pot").add_component<Spin>(); });
+//   h.load([](engine::Scene& scene) { scene.create_object("Wheel").add_component<Spin>(); });
 //   h.step(60);                      // one second at 60 frames a second
 //   EXPECT_TRUE(h.log().contains("..."));
 

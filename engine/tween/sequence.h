@@ -7,8 +7,8 @@
 // frame after it was made. A step with endless loops holds the steps after it back for good.
 //
 //   Sequence::create()
-//       .append(Tween::position_y(pot, 1.0f, 0.3f))
-//       .append(Tween::position_y(pot, 0.0f, 0.3f).set_ease(Ease::OutBounce))
+//       .append(Tween::position_y(ball, 1.0f, 0.3f))
+//       .append(Tween::position_y(ball, 0.0f, 0.3f).set_ease(Ease::OutBounce))
 //       .on_complete([&] { landed = true; });
 
 #include <functional>

@@ -99,7 +99,10 @@ void build_pot(World& world) {
     auto clay = make_clay_material();
     // The second slot stays empty until baking lays the glaze there.
     object.add_component<MeshRenderer>().set_materials({clay, nullptr});
-    object.add_component<Paintable>();  // its texture becomes the clay's "_MainTex"
+    // Its texture becomes the clay's "_MainTex", clean as wet clay: an even brown, faintly grained.
+    auto& paintable = object.add_component<Paintable>();
+    paintable.clean_color = Color{0.55f, 0.37f, 0.28f, 1.0f};
+    paintable.grain = 0.035f;
     auto& collider = object.add_component<MeshCollider>();
     collider.set_convex(true);
     collider.set_trigger(true);

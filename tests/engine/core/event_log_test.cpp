@@ -67,6 +67,7 @@ TEST(Application, TheDataFolderComesFromTheSettingOrTheEnvironment) {
     std::string saved_value = saved ? saved : "";
     std::string dir = ::testing::TempDir() + "pottery-data-test";
 
+    Application::set_data_folder_name("pottery", "POTTERY_DATA");
     Application::reset_data_path();
     setenv("POTTERY_DATA", (dir + "/env/").c_str(), 1);
     EXPECT_EQ(Application::data_path(), dir + "/env");
@@ -78,6 +79,7 @@ TEST(Application, TheDataFolderComesFromTheSettingOrTheEnvironment) {
     EXPECT_EQ(Application::data_path(), dir + "/xdg/pottery");
 
     if (saved) setenv("POTTERY_DATA", saved_value.c_str(), 1);
+    Application::set_data_folder_name("game");
 }
 
 }  // namespace
