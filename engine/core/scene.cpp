@@ -18,6 +18,7 @@ std::map<std::string, Scenes::Builder, std::less<>>& registry() {
 
 }  // namespace
 
+Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() = default;
 
 SceneObject& Scene::create_object(std::string name) {

@@ -18,7 +18,9 @@ class SceneObject;
 
 class Scene {
 public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
+    // Out of line, as the destructor: both need the whole SceneObject, which this header
+    // only names.
+    explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -32,6 +32,15 @@ HeadlessDeviceMaker headless_device_maker = nullptr;
 
 void set_headless_device_maker(HeadlessDeviceMaker maker) { headless_device_maker = maker; }
 
+std::shared_ptr<Texture> capture_screen() {
+    RenderSystem::get().render_screen();
+    const int w = Screen::width(), h = Screen::height();
+    auto picture = std::make_shared<Texture>(w, h);
+    RenderTarget::set_active(nullptr);
+    picture->read_pixels(0, 0, w, h, 0, 0);
+    return picture;
+}
+
 RenderSystem::RenderSystem(Runtime&) {}
 RenderSystem::~RenderSystem() = default;
 

@@ -107,6 +107,9 @@ public:
     static void set_size(int width, int height);
 };
 
+// Renders the screen now and reads it back: a picture of what a player would see.
+std::shared_ptr<Texture> capture_screen();
+
 // What the render system makes its device with when it must draw before a device was given
 // (headless play, tests): a maker that may return null, after which the null device is used.
 // The GL ES device's target installs its own (engine::use_gles_when_headless); with none

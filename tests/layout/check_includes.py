@@ -10,8 +10,9 @@ The rules come from the READMEs themselves:
   have no row of their own, and what its row names in backquotes (`core/`, `render/gles/`, or a
   whole layer as `engine/`).
 Tests and benchmarks (tests/<layer>/..., bench/<layer>/...) stand on the layer they mirror:
-they may include anything of that layer and of the layers it may include, and the tests' and
-benchmarks' own helpers of those layers (and bench/support/).
+they may include anything of that layer and of the layers it may include, the tests' and
+benchmarks' own helpers of those layers, and the suite's shared helpers (tests/fuzz/,
+bench/support/).
 
     check_includes.py ROOT          check the tree at ROOT; exit 1 listing every broken rule
 """
@@ -125,8 +126,8 @@ def verdict(target, layer, mirrored, as_test, layers, folders):
     top = target.split("/")[0]
     if as_test and top in ("tests", "bench"):
         helper_layer = target.split("/")[1] if target.count("/") >= 2 else ""
-        if top == "bench" and helper_layer == "support":
-            return None
+        if helper_layer not in layers:
+            return None  # the suite's own shared helpers (tests/fuzz/, bench/support/)
         if helper_layer in layers and (helper_layer == layer or helper_layer in layers[layer]):
             return None
         return f"{top}/{layer}/ may use only the helpers of its own layer and those below it"

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/screen_capture.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/render/render_system.h"
 #include "game/gallery/gallery_screen.h"
 #include "kept_pot_fixture.h"
 
@@ -45,7 +46,8 @@ struct GalleryScreenTest : KeptPotTest {
         return object("Tile" + std::to_string(i)).transform().child(2).scene_object().active_self();
     }
     void look(const char* name) {
-        app::write_png(*app::capture_screen(), std::string(POTTERY_PICTURES_DIR) + "/" + name);
+        engine::replace_file_atomically(std::string(POTTERY_PICTURES_DIR) + "/" + name,
+                                        engine::capture_screen()->encode_to_png());
     }
 };
 
