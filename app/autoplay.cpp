@@ -65,8 +65,8 @@ Vector2 Autoplay::screen_of(Vector3 world) {
     return {p.x, p.y};
 }
 
-void Autoplay::run(Script script) {
-    ScriptRunner runner;
+void Autoplay::run(engine::Routine script) {
+    engine::RoutineRunner runner;
     runner.start(std::move(script));
     while (runner.advance()) hooks_.step();
 }
@@ -85,25 +85,25 @@ void Autoplay::entered(ModelViewStage stage) {
     hooks_.print(fmt::format("Stage: {}", stage_name(stage)));
 }
 
-Script Autoplay::frame() {
-    co_await next_frame();
+engine::Routine Autoplay::frame() {
+    co_await engine::next_frame{};
     follow_the_stages();
 }
 
-Script Autoplay::stage(ModelViewStage stage, double seconds, const char* what) {
+engine::Routine Autoplay::stage(ModelViewStage stage, double seconds, const char* what) {
     co_await wait_for([this, stage] { return stage_ == stage; }, seconds, what);
 }
 
-Script Autoplay::frames(int count) {
+engine::Routine Autoplay::frames(int count) {
     for (int i = 0; i < count; ++i) co_await frame();
 }
 
-Script Autoplay::seconds(double seconds) {
+engine::Routine Autoplay::seconds(double seconds) {
     const double until = engine::Time::now() + seconds;
     while (engine::Time::now() < until) co_await frame();
 }
 
-Script Autoplay::wait_for(std::function<bool()> done, double seconds, const char* what) {
+engine::Routine Autoplay::wait_for(std::function<bool()> done, double seconds, const char* what) {
     const double until = engine::Time::now() + seconds;
     while (!done()) {
         if (engine::Time::now() > until) throw AutoplayError(fmt::format("{} did not come within {} s", what, seconds));
@@ -111,19 +111,19 @@ Script Autoplay::wait_for(std::function<bool()> done, double seconds, const char
     }
 }
 
-Script Autoplay::touch(Vector2 point, TouchPhase phase) {
+engine::Routine Autoplay::touch(Vector2 point, TouchPhase phase) {
     engine::Input::inject_touch(kFinger, point, phase);
     engine::Input::inject_mouse_move(point);  // as on a phone, the pointer follows the finger
     co_await frame();
 }
 
-Script Autoplay::tap(const char* name) {
+engine::Routine Autoplay::tap(const char* name) {
     const Vector2 point = centre_of(object(name));
     co_await touch(point, TouchPhase::Began);
     co_await touch(point, TouchPhase::Ended);
 }
 
-Script Autoplay::pot() {
+engine::Routine Autoplay::pot() {
     co_await take_the_clamp();
     co_await shape();
     co_await tap("NextBtn");
@@ -135,7 +135,7 @@ Script Autoplay::pot() {
     co_await frames(2);  // let the reward screen lay itself out
 }
 
-Script Autoplay::take_the_clamp() {
+engine::Routine Autoplay::take_the_clamp() {
     // START, then the first touch lifts the start mask and hands over the clamp.
     co_await frame();
     co_await wait_for([] { return shown("StartBtn"); }, 5, "the lock screen");
@@ -145,14 +145,14 @@ Script Autoplay::take_the_clamp() {
     co_await touch(screen_of({kClampX, kSweepLow, 0}), TouchPhase::Began);
 }
 
-Script Autoplay::sweep_step(int sweep, int step) {
+engine::Routine Autoplay::sweep_step(int sweep, int step) {
     const float t = static_cast<float>(step) / kFramesPerSweep;
     const float y = sweep % 2 == 1 ? kSweepLow + (kSweepHigh - kSweepLow) * t
                                    : kSweepHigh - (kSweepHigh - kSweepLow) * t;
     co_await touch(screen_of({kClampX, y, 0}), TouchPhase::Moved);
 }
 
-Script Autoplay::shape() {
+engine::Routine Autoplay::shape() {
     // The finger sweeps the clamp slowly up and down the wall, pressing the clay, until the
     // progress shows NEXT.
     int sweeps = 0;
@@ -164,7 +164,7 @@ Script Autoplay::shape() {
     hooks_.print(fmt::format("Shaped in {} sweeps; progress {:.2f}", sweeps, view()->_Progress->value()));
 }
 
-Script Autoplay::paint_band(const char* colour, float height) {
+engine::Routine Autoplay::paint_band(const char* colour, float height) {
     const float z = view()->_ToolsControl->_Brush->transform().position().z;
     // A tap on the palette is the palette's: the brush neither follows it nor paints.
     const std::string button = fmt::format("{}Btn", colour);
@@ -179,7 +179,7 @@ Script Autoplay::paint_band(const char* colour, float height) {
     hooks_.print(fmt::format("Painted a {} band", colour));
 }
 
-Script Autoplay::next_pot() {
+engine::Routine Autoplay::next_pot() {
     co_await tap("ReloadBtn");
     co_await frames(2);
     co_await wait_for([this] { return shown("StartBtn") && stage_ == ModelViewStage::LockScreen; }, 5,

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/script.h"
+#include "engine/core/routine.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
 #include "engine/math/vector2.h"
@@ -35,21 +35,21 @@ public:
     };
     explicit Autoplay(Hooks hooks);
 
-    // The play as scripts, for a loop that runs the frames itself (see script.h).
+    // The play as scripts, for a loop that runs the frames itself (see engine/core/routine.h).
     // From the lock screen to the reward.
-    Script pot();
+    engine::Routine pot();
     // NEW POT on the reward screen, then the fresh lock screen.
-    Script next_pot();
+    engine::Routine next_pot();
     // From the lock screen to the finger down on the clamp at the clay's foot.
-    Script take_the_clamp();
+    engine::Routine take_the_clamp();
     // One frame of a sweep: the finger at `step` (0 to kFramesPerSweep) of sweep number
     // `sweep` (from 1; odd ones go up).
-    Script sweep_step(int sweep, int step);
+    engine::Routine sweep_step(int sweep, int step);
 
     // The same, run to their end at once, one `hooks.step` per frame.
     void play_pot() { run(pot()); }
     void reload() { run(next_pot()); }
-    void run(Script script);
+    void run(engine::Routine script);
 
     static constexpr int kFramesPerSweep = 180;  // three seconds up or down the wall
 
@@ -58,16 +58,16 @@ public:
     static constexpr float kBandHeights[] = {0.6f, 1.2f, 1.8f, 2.4f};
 
 private:
-    Script frame();
-    Script frames(int count);
-    Script wait_for(std::function<bool()> done, double seconds, const char* what);
-    Script seconds(double seconds);
+    engine::Routine frame();
+    engine::Routine frames(int count);
+    engine::Routine wait_for(std::function<bool()> done, double seconds, const char* what);
+    engine::Routine seconds(double seconds);
 
-    Script tap(const char* object);
-    Script touch(engine::Vector2 point, engine::TouchPhase phase);
+    engine::Routine tap(const char* object);
+    engine::Routine touch(engine::Vector2 point, engine::TouchPhase phase);
 
-    Script shape();
-    Script paint_band(const char* colour, float height);
+    engine::Routine shape();
+    engine::Routine paint_band(const char* colour, float height);
 
     static GameViews::ModelView* view();
     static bool shown(const char* object);
@@ -76,7 +76,7 @@ private:
     // Follows the stage view's stage changes (a reload brings a new view), printing each.
     void follow_the_stages();
     void entered(GameViews::ModelViewStage stage);
-    Script stage(GameViews::ModelViewStage stage, double seconds, const char* what);
+    engine::Routine stage(GameViews::ModelViewStage stage, double seconds, const char* what);
 
     Hooks hooks_;
     engine::Ref<GameViews::ModelView> followed_;

@@ -14,7 +14,7 @@
 #include "app/autoplay.h"
 #include "app/gallery_commands.h"
 #include "app/screen_capture.h"
-#include "app/script.h"
+#include "engine/core/routine.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_recording.h"
 #include "engine/core/application.h"
@@ -50,12 +50,12 @@ struct Session::State {
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::AudioRecording> recording;
     std::optional<Autoplay> player;
-    ScriptRunner script;
+    engine::RoutineRunner script;
     engine::SystemClock wall;  // times the scripted play
     std::vector<int> without_pictures;
     bool failed = false;
 
-    Script pots();
+    engine::Routine pots();
     bool take_pictures(int pot);
     void export_the_kept_pot();
     void poll_window(bool& closed);
@@ -164,7 +164,7 @@ void Session::State::poll_window(bool& closed) {
     closed = window->close_requested();
 }
 
-Script Session::State::pots() {
+engine::Routine Session::State::pots() {
     for (int pot = 1; pot <= options.pots; ++pot) {
         if (pot > 1) co_await player->next_pot();
         options.print(fmt::format("Pot {}", pot));
@@ -178,7 +178,7 @@ Script Session::State::pots() {
     }
     if (recording) {
         // Two seconds and a half more, for the chime to ring out.
-        for (int i = 0; i < 150; ++i) co_await next_frame();
+        for (int i = 0; i < 150; ++i) co_await engine::next_frame{};
         options.print(fmt::format("Recorded {:.1f} s of sound: {}", recording->seconds(), recording->path()));
     }
 }

@@ -56,8 +56,6 @@ Runtime::Runtime(RuntimeOptions options) {
 Runtime::~Runtime() {
     clear_scene(*active_scene_);
     clear_scene(*persistent_scene_);
-    for (RoutineEntry& entry : routines_)
-        if (entry.handle) entry.handle.destroy();
     routines_.clear();
     free_graveyard();
     active_scene_.reset();
@@ -325,33 +323,32 @@ RoutineId Runtime::start_routine(Component& owner, Routine routine) {
         throw InvalidOperationError("A routine cannot start on \"" + owner.name() +
                                     "\": the object is inactive.");
     }
-    Routine::Handle handle = routine.release();
+    auto runner = std::make_unique<RoutineRunner>();
+    runner->start(std::move(routine));
     RoutineId id = next_routine_id_++;
-    handle.promise().wait = {detail::WaitKind::NextFrame, 0.0, time_.frame, {}};
     g_running.push_back({id, &owner, false});
-    handle.resume();
+    bool waiting = false;
+    try {
+        waiting = runner->advance();
+    } catch (...) {
+        g_running.pop_back();
+        throw;
+    }
     bool stopped = g_running.back().stopped;
     g_running.pop_back();
-    if (handle.done() || stopped) {
-        std::exception_ptr error = handle.promise().error;
-        handle.destroy();
-        if (error) std::rethrow_exception(error);
-        return id;
-    }
-    routines_.push_back({Ref<Component>(owner), &owner, handle, id});
+    if (waiting && !stopped) routines_.push_back({Ref<Component>(owner), &owner, std::move(runner), id});
     return id;
 }
 
 void Runtime::stop_routine_entry(RoutineEntry& entry) {
-    if (!entry.handle) return;
+    if (!entry.runner) return;
     for (RunningRoutine& running : g_running) {
         if (running.id == entry.id) {
-            running.stopped = true;  // destroyed once it gives control back
+            running.stopped = true;  // ended once it gives control back
             return;
         }
     }
-    entry.handle.destroy();
-    entry.handle = {};
+    entry.runner.reset();
 }
 
 void Runtime::stop_routine(const Component& owner, RoutineId id) {
@@ -372,16 +369,16 @@ void Runtime::stop_routines(const Component& owner) {
 void Runtime::run_routines() {
     if (routines_.empty()) return;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
-        if (!routines_[i].handle) continue;
+        if (!routines_[i].runner) continue;
         Component* owner = routines_[i].owner.get();
-        Routine::Handle handle = routines_[i].handle;
         RoutineId id = routines_[i].id;
         if (owner == nullptr) {
-            handle.destroy();
-            routines_[i].handle = {};
+            routines_[i].runner.reset();
             continue;
         }
-        detail::WaitState& wait = handle.promise().wait;
+        // Held here: a routine may start others, which appends to routines_.
+        RoutineRunner* runner = routines_[i].runner.get();
+        detail::WaitState& wait = runner->wait();
         if (wait.frame >= time_.frame) continue;
         bool ready = false;
         switch (wait.kind) {
@@ -405,18 +402,13 @@ void Runtime::run_routines() {
         // Until the next awaiter says otherwise, a routine waits for the next frame.
         wait = {detail::WaitKind::NextFrame, 0.0, time_.frame, {}};
         g_running.push_back({id, owner, false});
-        handle.resume();
+        bool waiting = false;
+        guarded(*owner, "routine", [&] { waiting = runner->advance(); });
         bool stopped = g_running.back().stopped;
         g_running.pop_back();
-        if (handle.done() || stopped) {
-            if (std::exception_ptr error = handle.promise().error) {
-                guarded(*owner, "routine", [&] { std::rethrow_exception(error); });
-            }
-            handle.destroy();
-            routines_[i].handle = {};  // index still valid: entries are only appended meanwhile
-        }
+        if (!waiting || stopped) routines_[i].runner.reset();  // index still valid: entries are only appended meanwhile
     }
-    std::erase_if(routines_, [](const RoutineEntry& entry) { return !entry.handle; });
+    std::erase_if(routines_, [](const RoutineEntry& entry) { return !entry.runner; });
 }
 
 // --- destruction ---

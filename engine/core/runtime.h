@@ -132,7 +132,7 @@ private:
     struct RoutineEntry {
         Ref<Component> owner;
         Component* owner_key;  // to find the entries of a component while it is destroyed
-        Routine::Handle handle;
+        std::unique_ptr<RoutineRunner> runner;  // null once the routine has ended
         RoutineId id;
     };
     struct PendingDestroy {

@@ -64,6 +64,30 @@ struct Runner : Component {
         throw FormatError("bad start");
         co_return;
     }
+    // Nested: each step waits its own way; the outer goes on when a step ends.
+    Routine Step(const std::string& name, float seconds) {
+        note(name + " begins");
+        co_await wait_seconds{seconds};
+        note(name + " ends");
+    }
+    Routine Steps() {
+        Witness witness{&freed};
+        co_await Step("a", 0.0f);
+        co_await Step("b", 0.5f);
+        note("done");
+    }
+    Routine Nothing() { co_return; }
+    Routine ManyStepsInOneFrame(int count) {
+        for (int i = 0; i < count; ++i) co_await Nothing();
+        note("all");
+    }
+    Routine CatchesAStepsError() {
+        try {
+            co_await FailsLater();
+        } catch (const FormatError& e) {
+            note(std::string("caught ") + e.what());
+        }
+    }
 };
 
 Runner& make_runner() {
@@ -173,6 +197,43 @@ TEST(Routines, ErrorsInTheFirstPartReachTheCallerAndLaterOnesAreLogged) {
     h.step(2);
     ASSERT_EQ(h.errors().size(), 1u);
     EXPECT_THAT(h.errors()[0], ::testing::HasSubstr("bad routine"));
+}
+
+TEST(Routines, AnAwaitedRoutineRunsAtOnceAndTheAwaitingOneGoesOnWhenItEnds) {
+    Harness h;
+    Runner& r = make_runner();
+    r.start_routine(r.Steps());
+    EXPECT_THAT(r.log, ElementsAre("a begins@0"));
+    h.step(31);
+    EXPECT_THAT(r.log, ElementsAre("a begins@0", "a ends@1", "b begins@1", "b ends@31", "done@31"));
+    EXPECT_TRUE(r.freed);
+}
+
+TEST(Routines, EndingTheOuterRoutineEndsTheOneItAwaits) {
+    Harness h;
+    Runner& r = make_runner();
+    r.start_routine(r.Steps());
+    h.step(2);
+    r.stop_all_routines();
+    EXPECT_TRUE(r.freed);
+    h.step(40);
+    EXPECT_THAT(r.log, ElementsAre("a begins@0", "a ends@1", "b begins@1"));
+}
+
+TEST(Routines, AStepsErrorReachesTheAwaitingRoutine) {
+    Harness h;
+    Runner& r = make_runner();
+    r.start_routine(r.CatchesAStepsError());
+    h.step(2);
+    EXPECT_THAT(r.log, ElementsAre("caught bad routine@1"));
+    EXPECT_TRUE(h.errors().empty());
+}
+
+TEST(Routines, AMillionStepsInOneFrameKeepTheStackFlat) {
+    Harness h;
+    Runner& r = make_runner();
+    r.start_routine(r.ManyStepsInOneFrame(1000000));
+    EXPECT_THAT(r.log, ElementsAre("all@0"));
 }
 
 TEST(Routines, CannotStartOnAnInactiveObject) {
