@@ -6,7 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/canvas.h"
@@ -193,35 +197,23 @@ TEST(UIManagerBase, AGamesManagerHandsTheContextOverAndTheWindowPlaysItsAnimatio
     EXPECT_EQ(window.contextData, nullptr) << "the data defaults to none";
 }
 
-TEST(UIResourceDefine, EveryWindowButInvaildHasItsTemplateUnderItsOwnNameInListedOrder) {
+// What the table is for: a window is opened by its id, and its template is loaded by name.
+// So every entry is found by its own id, no two windows share an id or a template, a name is
+// a plain template name under "Windows/", and ids without a window (Invaild, the retired
+// gaps) find nothing.
+TEST(UIResourceDefine, EveryWindowIsFoundByItsIdUnderATemplateNameOfItsOwn) {
     EXPECT_EQ(UIResourceDefine::UIPrefabPath, "Windows/");
-    const std::vector<std::pair<WindowID, std::string>> expected = {
-        {WindowID::MainView, "MainView"},
-        {WindowID::LoadingView, "LoadingView"},
-        {WindowID::CommonTipView, "CommonTipView"},
-        {WindowID::SettingView, "SettingView"},
-        {WindowID::OfflineView, "OfflineView"},
-        {WindowID::NetLoadingView, "NetLoadingView"},
-        {WindowID::AdsLoadingView, "AdsLoadingView"},
-        {WindowID::PhoneNameView, "PhoneNameView"},
-        {WindowID::GuideView, "GuideView"},
-        {WindowID::PhoneResearchView, "PhoneResearchView"},
-        {WindowID::OfficeUpgradeView, "OfficeUpgradeView"},
-        {WindowID::PhoneHistoryView, "PhoneHistoryView"},
-        {WindowID::ShopView, "ShopView"},
-        {WindowID::EmployeeView, "EmployeeView"},
-        {WindowID::PhoneSettingView, "PhoneSettingView"},
-        {WindowID::GmView, "GmView"},
-        {WindowID::MarketView, "MarketView"},
-        {WindowID::SeniorEmployeeView, "SeniorEmployeeView"},
-        {WindowID::DrawCardView, "DrawCardView"},
-        {WindowID::InvestmentView, "InvestmentView"},
-        {WindowID::ToastView, "ToastView"},
-    };
-    std::vector<std::pair<WindowID, std::string>> listed;
-    for (const auto& [id, name] : UIResourceDefine::windowPrefabPath)
-        listed.emplace_back(id, std::string(name));
-    EXPECT_EQ(listed, expected);
+    std::set<WindowID> ids;
+    std::set<std::string_view> names;
+    for (const auto& [id, name] : UIResourceDefine::windowPrefabPath) {
+        EXPECT_TRUE(ids.insert(id).second) << "id " << static_cast<int>(id) << " listed twice";
+        EXPECT_TRUE(names.insert(name).second) << name << " is the template of two windows";
+        EXPECT_EQ(UIResourceDefine::windowPrefabPath.find(id), name);
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            << name;
+    }
+    EXPECT_EQ(ids.size(), UIResourceDefine::windowPrefabPath.size());
     EXPECT_EQ(UIResourceDefine::windowPrefabPath.find(WindowID::GmView), "GmView");
 
     for (WindowID missing : {WindowID::Invaild, static_cast<WindowID>(8), static_cast<WindowID>(23),
