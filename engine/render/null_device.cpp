@@ -53,7 +53,7 @@ void NullDevice::present() {
 std::unique_ptr<GraphicsDevice> make_null_device(int width, int height) {
     static bool said = false;
     if (!said) {
-        Log::warning("No GL context could be made: rendering is off (the null device draws nothing)");
+        Log::warning("No GL device: rendering is off (the null device draws nothing)");
         said = true;
     }
     return std::make_unique<NullDevice>(width, height);

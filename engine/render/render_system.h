@@ -2,9 +2,10 @@
 
 // RenderSystem: the renderer in the frame. After on_late_frame it renders every enabled
 // camera in the order of their depth, each into its target texture or the screen, and
-// shows the screen. Its graphics device is made on first use: the app gives it a window;
-// otherwise it renders headless (EGL on Mesa's software renderer), and only where no GL
-// context can be made it falls back to the null device and says so once in the log.
+// shows the screen. Its graphics device is given (the app's window) or made on first use by
+// the installed headless maker (the GL ES device on EGL, see set_headless_device_maker);
+// where none is installed or it can make none, the null device is used, which says so once
+// in the log.
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,7 @@
 #pragma once
 
 // MessageBus: the typed publish-and-subscribe bus that joins parts of a game without
-// references between them (in the pottery game: the palette, the tool rig, the pot and the
-// stage view).
+// references between them.
 //
 // A receiver (any object, compared by the address of the whole object) has at most one
 // handler per message type. Publish<T> calls, at once and in subscription order, the

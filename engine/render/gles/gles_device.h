@@ -12,8 +12,9 @@ namespace engine {
 std::unique_ptr<GraphicsDevice> make_gles_device(std::unique_ptr<GlSurface> surface, int width,
                                                  int height);
 
-// The GL ES device on a headless context of its own (EGL surfaceless; in the browser, the
-// page's canvas), or null, with the reason in the log, when none can be made.
+// The GL ES device on a headless context of its own (EGL surfaceless), or null, with the
+// reason in the log, when none can be made (always in the browser, which has no headless
+// context).
 std::unique_ptr<GraphicsDevice> make_headless_device(int width, int height);
 
 // Makes render systems that must draw before they were given a device draw with
