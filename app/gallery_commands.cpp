@@ -32,7 +32,7 @@ int export_kept_pot(const std::string& entry, const std::string& format, const s
     try {
         const Gallery::KeptPot pot = Gallery::GalleryFolder::OfTheDataFolder().Read(entry);
         Gallery::WriteExport(pot.state, entry, *Gallery::ParseExportFormat(format), out);
-    } catch (const engine::Error& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "pottery: %s cannot be exported: %s\n", entry.c_str(), error.what());
         return 1;
     }
