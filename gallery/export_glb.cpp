@@ -183,9 +183,9 @@ std::vector<std::uint8_t> ExportGlb(const GameViews::PotState& pot, const std::s
 }
 
 void WriteExport(const GameViews::PotState& pot, const std::string& name, ExportFormat format,
-                 const std::filesystem::path& path) {
+                 const std::filesystem::path& path, const engine::WriteRules& rules) {
     const std::vector<std::uint8_t> bytes = format == ExportFormat::Glb ? ExportGlb(pot, name) : ExportStl(pot, name);
-    engine::replace_file_atomically(path, bytes);
+    engine::replace_file_atomically(path, bytes, rules);
     engine::files_changed();
 }
 

@@ -81,7 +81,10 @@ private:
 
 GalleryFolder::GalleryFolder(fs::path root) : root_(std::move(root)) {}
 
-GalleryFolder GalleryFolder::OfTheDataFolder() { return GalleryFolder(fs::path(engine::Application::data_path()) / "Gallery"); }
+// Not made by asking: listing and reading make nothing, and Keep makes what it needs.
+GalleryFolder GalleryFolder::OfTheDataFolder() {
+    return GalleryFolder(fs::path(engine::Application::data_path_unmade()) / "Gallery");
+}
 
 std::string GalleryFolder::NameFor(std::int64_t madeUnixMs) {
     const std::time_t seconds = static_cast<std::time_t>(madeUnixMs / 1000);

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -269,6 +273,38 @@ TEST_F(Audio, TheDeviceRefusesOtherThreads) {
     for (const Case& c : cases)
         EXPECT_EQ(engine::testing::refusals_on_other_threads(16, c.call), 16) << c.what;
     EXPECT_TRUE(AudioDevice::get().loopback());
+}
+
+// Where no sound card answers, the game says so in one line and plays silent; the sound
+// libraries' own complaints (a line for every backend tried) never reach the player.
+TEST(AudioDevice, WithoutASoundCardOneLineSaysSoAndTheGamePlaysSilent) {
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(err[1], STDERR_FILENO);
+        ::close(err[0]);
+        ::unsetenv("ALSOFT_DRIVERS");
+        if (AudioDevice::is_open()) ::_exit(3);
+        AudioDevice::configure(AudioOutput::Automatic);
+        ::_exit(AudioDevice::get().loopback() ? 0 : 4);
+    }
+    ::close(err[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the device was open before the test";
+    if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.find("AL lib"), std::string::npos) << said;
+    EXPECT_NE(said.find("No sound device was found: the game plays silent"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "that line and the device's:\n" << said;
 }
 
 }  // namespace
