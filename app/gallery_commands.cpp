@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "app/data_folder.h"
 #include "engine/core/errors.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/core/log.h"
 #include "game/gallery/export_files.h"
 #include "game/gallery/gallery_folder.h"
@@ -29,10 +31,16 @@ int list_gallery(const Print& print) {
 
 int export_kept_pot(const std::string& entry, const std::string& format, const std::string& out,
                     const Print& print) {
+    // The player's own file, followed through a link, but only ever a file: never a device, a
+    // pipe or one they made read-only.
+    if (const auto why = output_file_problem(out)) {
+        std::fprintf(stderr, "pottery: %s cannot be exported: --out %s: %s\n", entry.c_str(), out.c_str(), why->c_str());
+        return 1;
+    }
     try {
         const Gallery::KeptPot pot = Gallery::GalleryFolder::OfTheDataFolder().Read(entry);
-        Gallery::WriteExport(pot.state, entry, *Gallery::ParseExportFormat(format), out);
-    } catch (const engine::Error& error) {
+        Gallery::WriteExport(pot.state, entry, *Gallery::ParseExportFormat(format), out, engine::WriteRules{});
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "pottery: %s cannot be exported: %s\n", entry.c_str(), error.what());
         return 1;
     }

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
         if (!options.autoplay && (options.window || display_present())) app::check_for_window(options);
     } catch (const app::UsageError& e) {
-        std::fprintf(stderr, "pottery: %s\n\n%s", e.what(), app::usage());
+        std::fprintf(stderr, "pottery: %s\n%s\n", e.what(), app::kSeeHelp);
         return 2;
     }
     if (options.help) {
@@ -72,13 +72,30 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.data) engine::Application::set_data_path(*options.data);
-    if (auto problem = app::data_folder_problem(engine::Application::data_path())) {
-        std::fprintf(stderr, "pottery: %s (--data DIR chooses another)\n", problem->c_str());
-        return 1;
-    }
+    // These two only read the gallery: a read-only data folder will do, a missing one is not made.
     if (options.gallery) return app::list_gallery(say);
     if (options.export_entry)
         return app::export_kept_pot(*options.export_entry, *options.export_format, *options.export_out, say);
+    const std::string data = engine::Application::data_path();
+    if (auto problem = app::data_folder_problem(data)) {
+        std::fprintf(stderr, "pottery: %s (--data DIR chooses another)\n", problem->c_str());
+        return 1;
+    }
+    // Held until the game ends: two games writing one folder would spoil each other's saves.
+    std::string problem;
+    const app::DataFolderLock lock = app::DataFolderLock::take(data, problem);
+    if (!lock.held()) {
+        std::fprintf(stderr, "pottery: %s (--data DIR chooses another)\n", problem.c_str());
+        return 1;
+    }
+    app::remove_leftover_temporaries(data);
+    if (options.record_audio) {
+        if (auto why = app::output_file_problem(*options.record_audio)) {
+            std::fprintf(stderr, "pottery: The sound cannot be recorded to %s: %s\n", options.record_audio->c_str(),
+                         why->c_str());
+            return 1;
+        }
+    }
     app::SessionOptions session_options;
     session_options.window = options.window || (!options.autoplay && display_present());
     session_options.scripted = options.autoplay || !session_options.window;

@@ -35,5 +35,7 @@ Options parse_options(const std::vector<std::string>& args);
 // UsageError rather than a window that quietly ignores them.
 void check_for_window(const Options& options);
 const char* usage();
+// What follows a usage error's message: the whole usage is for --help.
+inline constexpr const char* kSeeHelp = "Run 'pottery --help' to see what it takes.";
 
 }  // namespace app

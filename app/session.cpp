@@ -33,6 +33,7 @@
 #include "game/gallery/gallery_keeper.h"
 #include "game/pot/object_snapshot.h"
 #include "game/scenes/pottery_scene.h"
+#include "game/sound/sound_setting.h"
 
 namespace app {
 
@@ -53,11 +54,13 @@ struct Session::State {
     engine::RoutineRunner script;
     engine::SystemClock wall;  // times the scripted play
     std::vector<int> without_pictures;
+    std::vector<int> not_kept;
     bool failed = false;
 
     engine::Routine pots();
     bool take_pictures(int pot);
-    void export_the_kept_pot();
+    bool export_the_kept_pot();
+    bool recording_failed();
     void poll_window(bool& closed);
 };
 
@@ -128,6 +131,7 @@ bool Session::frame() {
             if (s.options.scripted) s.clock.advance(kFrameTime);  // also once the player is done
             renderer.render_every_frame = s.window ? !s.player || i == frames - 1 : s.options.draw_every_frame;
             s.runtime->frame();  // in a window, shows the frame at the display's rate
+            if (s.recording_failed()) return false;
         }
         return true;
     } catch (const std::exception& error) {
@@ -143,7 +147,27 @@ int Session::exit_status() const {
         std::fprintf(stderr, "pottery: the pictures of pot%s %s were not all written\n",
                      s.without_pictures.size() == 1 ? "" : "s", fmt::format("{}", fmt::join(s.without_pictures, ", ")).c_str());
     }
-    return s.failed || !s.without_pictures.empty() ? 1 : 0;
+    if (!s.not_kept.empty()) {
+        std::fprintf(stderr, "pottery: pot%s %s %s not kept in the gallery\n", s.not_kept.size() == 1 ? "" : "s",
+                     fmt::format("{}", fmt::join(s.not_kept, ", ")).c_str(), s.not_kept.size() == 1 ? "was" : "were");
+    }
+    return s.failed || !s.without_pictures.empty() || !s.not_kept.empty() ? 1 : 0;
+}
+
+// A recording that stopped (a full disk, a file size limit) ends the run: the times the
+// stages give would point past its end.
+bool Session::State::recording_failed() {
+    if (!recording || !recording->failure()) return false;
+    std::fprintf(stderr, "pottery: the sound could not be recorded to %s after %.2f s: %s\n", recording->path().c_str(),
+                 recording->seconds(), recording->failure()->c_str());
+    try {
+        recording->close();
+    } catch (const engine::Error&) {
+        // said above
+    }
+    recording.reset();
+    failed = true;
+    return true;
 }
 
 void Session::State::poll_window(bool& closed) {
@@ -171,7 +195,7 @@ engine::Routine Session::State::pots() {
         co_await player->pot();
         if (!take_pictures(pot)) without_pictures.push_back(pot);
         engine::release_free_memory();  // the pictures' images and PNGs, some megabytes each
-        export_the_kept_pot();
+        if (!export_the_kept_pot()) not_kept.push_back(pot);
         const engine::MemoryUse memory = engine::memory_use();
         options.print(fmt::format("Pot {} done: {:.0f} s of play in {:.1f} s; resident {:.1f} MB, peak {:.1f} MB", pot,
                                   engine::Time::now(), wall.now(), memory.resident_mb, memory.peak_mb));
@@ -179,18 +203,29 @@ engine::Routine Session::State::pots() {
     if (recording) {
         // Two seconds and a half more, for the chime to ring out.
         for (int i = 0; i < 150; ++i) co_await engine::next_frame{};
-        options.print(fmt::format("Recorded {:.1f} s of sound: {}", recording->seconds(), recording->path()));
+        try {
+            recording->close();
+        } catch (const engine::Error& error) {
+            std::fprintf(stderr, "pottery: %s\n", error.what());
+            failed = true;
+            co_return;
+        }
+        options.print(fmt::format("Recorded {:.1f} s of sound{}: {}", recording->seconds(),
+                                  GameSound::SoundSetting::Load() ? "" : " (silent: the sound is off)",
+                                  recording->path()));
     }
 }
 
 // The keeper kept the fired pot in the gallery (or logged why not); it goes out in both
-// formats too, so that a run leaves something to look at and to print.
-void Session::State::export_the_kept_pot() {
+// formats too, so that a run leaves something to look at and to print. False when the pot
+// was not kept.
+bool Session::State::export_the_kept_pot() {
     auto* keeper_object = engine::SceneObject::find("GalleryKeeper");
     auto* keeper = keeper_object ? keeper_object->get_component<Gallery::GalleryKeeper>() : nullptr;
-    if (keeper == nullptr || !keeper->lastEntry) return;
+    if (keeper == nullptr || !keeper->lastEntry) return false;
     options.print(fmt::format("Kept in the gallery: {}", keeper->lastEntry->c_str()));
     export_into_the_data_folder(*keeper->lastEntry, options.print);
+    return true;
 }
 
 // Writes the two pictures of the finished pot and prints their paths. A picture that cannot be

@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/detail/sound_file.h"
+#include "engine/audio/detail/vorbis_check.h"
 #include "engine/core/errors.h"
 #include "engine/math/mathf.h"
 
@@ -43,6 +44,8 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path) {
 
 std::shared_ptr<AudioClip> AudioClip::load_from_memory(std::string name,
                                                        std::span<const std::uint8_t> bytes) {
+    if (const auto why = detail::damaged_vorbis_headers(bytes))
+        throw FormatError("The file \"" + name + "\" is not audio: " + *why);
     detail::MemoryFile memory{bytes};
     SF_VIRTUAL_IO io = detail::memory_file_io();
     SF_INFO info{};

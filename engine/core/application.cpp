@@ -42,10 +42,15 @@ std::string from_environment() {
 
 }  // namespace
 
-std::string Application::data_path() {
+std::string Application::data_path_unmade() {
     std::string path = override_path().value_or(from_environment());
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
+    return path;
+}
+
+std::string Application::data_path() {
+    std::string path = data_path_unmade();
     std::error_code ignored;  // a folder that cannot be made shows when it is written to
     std::filesystem::create_directories(path, ignored);
     return path;

@@ -16,6 +16,8 @@ public:
     // (none when empty); the game says it once, before anything asks for data_path. Until
     // then the name is "game" and no variable is read.
     static void set_data_folder_name(std::string name, std::string override_variable = {});
+    // The same path without making the folder: for what only reads it.
+    static std::string data_path_unmade();
     static void set_data_path(std::string path);
     // Forgets a path given by set_data_path, so the environment decides again.
     static void reset_data_path();

@@ -134,26 +134,20 @@ struct Rights {
     std::optional<mode_t> mode;
 };
 
-// The new content of the entry `name` of `folder`: written through `fill` to a file that has
-// no name (where the file system allows) or a hidden one, flushed, and renamed over `name`.
-// 0 or the errno of the step that failed, after which nothing new is left in the folder.
-int replace_entry(int folder, const std::string& name, const Fill& fill, const Rights& rights) {
-    std::string temporary;
+// A new file for the entry `name` of `folder`, made with no name where the file system allows
+// or under a hidden one (in `temporary`), with the rights it will have: its descriptor, or -1
+// with errno, after which nothing new is left in the folder.
+int begin_entry(int folder, const std::string& name, const Rights& rights, std::string& temporary) {
+    temporary.clear();
     int fd = can_name_unnamed_files()
                  ? ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
                  : (errno = EOPNOTSUPP, -1);
     if (fd < 0) {
         // Some file systems cannot make a file without a name.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
         fd = create_named(folder, name, temporary);
-        if (fd < 0) return errno;
+        if (fd < 0) return -1;
     }
-    auto abandon = [&](int error) {
-        ::close(fd);
-        if (!temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
-        return error;
-    };
-
     std::optional<mode_t> mode = rights.mode;
     struct stat old {};
     if (rights.of_the_old_file && ::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -162,8 +156,25 @@ int replace_entry(int folder, const std::string& name, const Fill& fill, const R
         if (::geteuid() == 0) (void)::fchown(fd, old.st_uid, old.st_gid);
         mode = old.st_mode & 07777;
     }
-    if (mode && ::fchmod(fd, *mode) != 0) return abandon(errno);
-    if (const int error = fill(fd)) return abandon(error);
+    if (mode && ::fchmod(fd, *mode) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (!temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// Flushes the new file `fd` (closing it) and gives it the name `name`: over what had it, or,
+// with `only_a_new_name`, only where nothing had (EEXIST otherwise). 0 or the errno of the
+// step that failed, after which nothing new is left in the folder.
+int finish_entry(int folder, const std::string& name, int fd, std::string& temporary, bool only_a_new_name) {
+    auto abandon = [&](int error) {
+        ::close(fd);
+        if (!temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
+        return error;
+    };
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return abandon(errno);
     if (temporary.empty()) {
         if (const int error = name_unnamed(fd, folder, name, temporary)) return abandon(error);
@@ -173,14 +184,52 @@ int replace_entry(int folder, const std::string& name, const Fill& fill, const R
         ::unlinkat(folder, temporary.c_str(), 0);
         return error;
     }
-    if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    // A second name for the file takes only a name nothing has; the hidden one goes after.
+    const int named = only_a_new_name ? ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0)
+                                      : ::renameat(folder, temporary.c_str(), folder, name.c_str());
+    if (named != 0) {
         const int error = errno;
         ::unlinkat(folder, temporary.c_str(), 0);
         return error;
     }
+    if (only_a_new_name) ::unlinkat(folder, temporary.c_str(), 0);
     (void)::fsync(folder);  // so that the rename, too, outlives a power cut
     files_changed();
     return 0;
+}
+
+// The new content of the entry `name` of `folder`: written through `fill` to a file that has
+// no name (where the file system allows) or a hidden one, flushed, and renamed over `name`.
+// 0 or the errno of the step that failed, after which nothing new is left in the folder.
+int replace_entry(int folder, const std::string& name, const Fill& fill, const Rights& rights,
+                  bool only_a_new_name = false) {
+    std::string temporary;
+    const int fd = begin_entry(folder, name, rights, temporary);
+    if (fd < 0) return errno;
+    if (const int error = fill(fd)) {
+        ::close(fd);
+        if (!temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
+        return error;
+    }
+    return finish_entry(folder, name, fd, temporary, only_a_new_name);
+}
+
+// Where a write of `path` lands under `rules`: the folder, open, and the name in it; the
+// folder's descriptor is -1 with errno when it cannot be opened.
+int open_target(const fs::path& path, const WriteRules& rules, std::string& name) {
+    if (const int error = trailing_separator_error(path)) {
+        errno = error;
+        return -1;
+    }
+    const fs::path target = rules.through_a_link ? final_target(path) : path;
+    name = target.filename().string();
+    if (rules.through_a_link) return open_folder_of(target);
+    // The folder itself must not be a link either: the game's folders in its data folder
+    // (Screenshots, Exports) are as open to a planted link as its files.
+    const fs::path parent = target.parent_path();
+    const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) errno = ENOTDIR;  // "Not a directory": a link where a folder should be
+    return fd;
 }
 
 int copy_content(int from, int to) {
@@ -204,21 +253,84 @@ void ignore_file_size_signal() {
 }
 
 void replace_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    ignore_file_size_signal();
-    if (const int error = trailing_separator_error(path)) fail_write(path, error);
-    const fs::path target = final_target(path);
-    const FileDescriptor folder(open_folder_of(target));
-    if (folder.get() < 0) fail_write(path, errno);
-    const int error = replace_entry(
-        folder.get(), target.filename().string(),
-        [&](int fd) { return write_all(fd, bytes) ? 0 : errno; },
-        Rights{.of_the_old_file = true, .mode = std::nullopt});
-    if (error != 0) fail_write(path, error);
+    replace_file_atomically(path, bytes, WriteRules{});
 }
 
 void replace_file_atomically(const fs::path& path, std::string_view text) {
-    replace_file_atomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    replace_file_atomically(path, text, WriteRules{});
+}
+
+void replace_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes, const WriteRules& rules) {
+    ignore_file_size_signal();
+    std::string name;
+    const FileDescriptor folder(open_target(path, rules, name));
+    if (folder.get() < 0) fail_write(path, errno);
+    const int error = replace_entry(
+        folder.get(), name, [&](int fd) { return write_all(fd, bytes) ? 0 : errno; },
+        Rights{.of_the_old_file = true, .mode = std::nullopt}, rules.only_a_new_name);
+    if (error != 0) fail_write(path, error);
+}
+
+void replace_file_atomically(const fs::path& path, std::string_view text, const WriteRules& rules) {
+    replace_file_atomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                            rules);
+}
+
+FileReplacement::FileReplacement(const fs::path& path, const WriteRules& rules) : path_(path), rules_(rules) {
+    ignore_file_size_signal();
+    folder_ = open_target(path, rules, name_);
+    if (folder_ < 0) fail_write(path, errno);
+    fd_ = begin_entry(folder_, name_, Rights{.of_the_old_file = true, .mode = std::nullopt}, temporary_);
+    if (fd_ < 0) {
+        const int error = errno;
+        ::close(folder_);
+        fail_write(path, error);
+    }
+}
+
+FileReplacement::~FileReplacement() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
+    }
+    if (folder_ >= 0) ::close(folder_);
+}
+
+void FileReplacement::commit() {
+    if (fd_ < 0) throw InvalidOperationError("The file " + path_.string() + " was committed already.");
+    const int fd = fd_;
+    fd_ = -1;  // closed by the commit, whatever happens
+    const int error = finish_entry(folder_, name_, fd, temporary_, rules_.only_a_new_name);
+    ::close(folder_);
+    folder_ = -1;
+    if (error != 0) fail_write(path_, error);
+}
+
+bool is_temporary_name(std::string_view name) {
+    // ".<name>.<8 hex>.tmp"
+    if (name.size() < 15 || name.front() != '.' || !name.ends_with(".tmp")) return false;
+    const std::string_view tail = name.substr(name.size() - 13, 9);
+    if (tail.front() != '.') return false;
+    for (char c : tail.substr(1))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+int remove_leftover_temporaries(const fs::path& folder) {
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.open()) return 0;
+    std::error_code error;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        struct stat info {};
+        if (!is_temporary_name(name) || ::fstatat(fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        if (::unlinkat(fd.get(), name.c_str(), 0) == 0) ++removed;
+    }
+    if (removed > 0) files_changed();
+    return removed;
 }
 
 void copy_file_atomically(const fs::path& from, const fs::path& to) {

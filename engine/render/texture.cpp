@@ -17,6 +17,11 @@ constexpr png_uint_32 kMaxPngSide = 16384;
 // Deflate spends at least two bits on a copy of 258 bytes, its longest, so one byte of it
 // inflates to at most 1032.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
+// What decoding may cost whatever the file holds: the pixels of a 4096 x 4096 image, as the
+// texture keeps them (four bytes each). Past it, the pixels at that depth must be backed by
+// image data too: a 1-bit image packs 32 pixels in a byte of the file before deflate's 1032
+// and would otherwise cost 32 times what its packed size says.
+constexpr std::uint64_t kExpandedBytesAllowedAnyway = std::uint64_t{4096} * 4096 * 4;
 
 std::uint32_t big_endian_32(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
@@ -155,7 +160,9 @@ std::shared_ptr<Texture> Texture::decode_png(std::span<const std::uint8_t> bytes
     }
     // Nor may a header claim more pixels than the file's image data can inflate to.
     std::uint64_t compressed = image_data_bytes(bytes);
-    if (packed_pixel_bytes(bytes) > compressed * kMaxDeflateRatio) {
+    const std::uint64_t expanded = std::uint64_t{image.width} * image.height * 4;
+    if (packed_pixel_bytes(bytes) > compressed * kMaxDeflateRatio ||
+        (expanded > kExpandedBytesAllowedAnyway && expanded > compressed * kMaxDeflateRatio)) {
         png_image_free(&image);
         throw FormatError("The PNG image claims " + std::to_string(image.width) + " x " +
                           std::to_string(image.height) + " pixels, more than its " +

@@ -49,8 +49,9 @@ public:
     std::vector<std::uint8_t> encode_to_png_quickly() const;
     // A texture from PNG bytes (any PNG colour type, converted to RGBA 8 bits);
     // FormatError for bytes that are not a PNG image, one over 16384 pixels a side, or one
-    // whose header claims more pixels than its image data can inflate to (refused before a
-    // pixel is made).
+    // whose header claims more pixels than its image data can inflate to, or, past 4096 x 4096,
+    // whose pixels as the texture keeps them (RGBA, 8 bits) outgrow what its data can inflate
+    // to (refused before a pixel is made).
     static std::shared_ptr<Texture> decode_png(std::span<const std::uint8_t> bytes);
 
     // For an image only a graphics device needs, drawn as made and never read or changed

@@ -1,5 +1,6 @@
 #include "game/gallery/entry_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -17,6 +18,10 @@ constexpr std::size_t kShapeHeader = 16;
 // Far more than any pot the wheel makes; a count past it is damage, not a pot.
 constexpr std::uint32_t kMostVertices = 1u << 22;
 constexpr std::uint32_t kMostIndices = 1u << 24;
+// The farthest a vertex or a texture coordinate is from the middle: the pot on the wheel is
+// three units tall, so a thousand (50 m) is damage, and every export of what passes stays
+// well inside a float (as millimetres, yScale times a thousand times fifty).
+constexpr float kMostCoordinate = 1000.0f;
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -45,12 +50,15 @@ engine::NamedValues colour(engine::Color c) {
     out.add("a", static_cast<double>(c.a));
     return out;
 }
+// A number the record holds: within [low, high], or the record is damaged.
+float number(const engine::NamedValues& record, const char* name, double low, double high);
+
+// The glaze: a colour of the game's materials, each channel from 0 to 1.
 engine::Color colour(const engine::NamedValues& in) {
-    auto at = [&](const char* name) { return static_cast<float>(in.get_double(name)); };
+    auto at = [&](const char* name) { return number(in, name, 0.0, 1.0); };
     return {at("r"), at("g"), at("b"), at("a")};
 }
 
-// A number the record holds: within [low, high], or the record is damaged.
 float number(const engine::NamedValues& record, const char* name, double low, double high) {
     const double value = record.get_double(name);
     if (!(value >= low && value <= high))
@@ -167,7 +175,7 @@ void CheckShapeHeader(std::span<const std::uint8_t> header, std::uint64_t fileSi
         throw EntryError(fmt::format("{} is not a pot's shape", kShapeFile));
     const std::uint32_t vertices = get_u32(header.data() + 8);
     const std::uint32_t indices = get_u32(header.data() + 12);
-    if (vertices > kMostVertices || indices > kMostIndices || indices % 3 != 0)
+    if (vertices == 0 || indices == 0 || vertices > kMostVertices || indices > kMostIndices || indices % 3 != 0)
         throw EntryError(fmt::format("{} claims {} vertices and {} indices, no pot's", kShapeFile, vertices, indices));
     const std::uint64_t expected = kShapeHeader + std::uint64_t{vertices} * 20 + std::uint64_t{indices} * 4;
     if (fileSize != expected)
@@ -186,11 +194,15 @@ void DecodeShape(std::span<const std::uint8_t> bytes, GameViews::PotState& state
         p += 12;
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
             throw EntryError(fmt::format("{} holds a vertex that is not a point", kShapeFile));
+        if (std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}) > kMostCoordinate)
+            throw EntryError(fmt::format("{} holds a vertex farther out than {} units", kShapeFile, kMostCoordinate));
     }
     state.uv.resize(vertices);
     for (auto& uv : state.uv) {
         uv = {get_f32(p), get_f32(p + 4)};
         p += 8;
+        if (!(std::fabs(uv.x) <= kMostCoordinate && std::fabs(uv.y) <= kMostCoordinate))
+            throw EntryError(fmt::format("{} holds a texture coordinate that is not a place on the paint", kShapeFile));
     }
     state.triangles.resize(indices);
     for (auto& index : state.triangles) {

@@ -2,9 +2,10 @@
 // (padded with zeros): positions, normals, texture coordinates, indices, then the PNG.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -31,6 +32,13 @@ void pad(std::vector<std::uint8_t>& out, std::uint8_t with) {
     while (out.size() % 4 != 0) out.push_back(with);
 }
 
+// Every number an export writes is finite: a file with inf or nan in it is no valid file.
+void require_finite(std::span<const float> numbers, const char* what) {
+    for (float f : numbers)
+        if (!std::isfinite(f))
+            throw engine::InvalidOperationError(fmt::format("the pot's {} hold a number that is not finite", what));
+}
+
 std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
@@ -53,6 +61,7 @@ const char* ExtensionOf(ExportFormat format) { return format == ExportFormat::Gl
 
 std::vector<std::uint8_t> ExportGlb(const GameViews::PotState& pot, const std::string& name) {
     if (!pot.paint) throw engine::InvalidOperationError("the pot has no painted texture");
+    if (pot.vertices.empty() || pot.triangles.empty()) throw engine::InvalidOperationError("the pot has no triangles");
     const std::size_t count = pot.vertices.size();
     for (std::uint32_t i : pot.triangles)
         if (i >= count) throw engine::InvalidOperationError("the pot has a triangle past its vertices");
@@ -127,6 +136,12 @@ std::vector<std::uint8_t> ExportGlb(const GameViews::PotState& pot, const std::s
         for (int a = 0; a < 3; ++a) base[a] = (1.0f - pot.glaze.a) + pot.glaze.a * c[a];
     }
     const float roughness = 1.0f - std::clamp(pot.glossiness * pot.glossMapScale, 0.0f, 1.0f);
+    const float metallic = std::clamp(pot.metallic, 0.0f, 1.0f);
+    require_finite(positions, "positions");
+    require_finite(normals, "normals");
+    require_finite(uv, "texture coordinates");
+    require_finite(std::span<const float>(base), "glaze");
+    require_finite(std::array{roughness, metallic}, "finish");
     const std::string json = fmt::format(
         R"({{"asset":{{"version":"2.0","generator":"pottery"}},"scene":0,"scenes":[{{"nodes":[0]}}],)"
         R"("nodes":[{{"name":{0},"mesh":0}}],)"
@@ -147,7 +162,7 @@ std::vector<std::uint8_t> ExportGlb(const GameViews::PotState& pot, const std::s
         R"({{"buffer":0,"byteOffset":{20},"byteLength":{21},"target":34963}},)"
         R"({{"buffer":0,"byteOffset":{22},"byteLength":{23}}}],)"
         R"("buffers":[{{"byteLength":{24}}}]}})",
-        quoted(name), base[0], base[1], base[2], std::clamp(pot.metallic, 0.0f, 1.0f), roughness, count, low[0],
+        quoted(name), base[0], base[1], base[2], metallic, roughness, count, low[0],
         low[1], low[2], high[0], high[1], high[2], short_indices ? 5123 : 5125, indices.size(), positions_at,
         count * 12, normals_at, uv_at, count * 8, indices_at, indices_length, png_at, png.size(), bin.size());
 
@@ -168,9 +183,9 @@ std::vector<std::uint8_t> ExportGlb(const GameViews::PotState& pot, const std::s
 }
 
 void WriteExport(const GameViews::PotState& pot, const std::string& name, ExportFormat format,
-                 const std::filesystem::path& path) {
+                 const std::filesystem::path& path, const engine::WriteRules& rules) {
     const std::vector<std::uint8_t> bytes = format == ExportFormat::Glb ? ExportGlb(pot, name) : ExportStl(pot, name);
-    engine::replace_file_atomically(path, bytes);
+    engine::replace_file_atomically(path, bytes, rules);
     engine::files_changed();
 }
 

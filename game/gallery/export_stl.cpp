@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/errors.h"
+
 #include "game/gallery/pot_export.h"
 #include "game/gallery/printable_solid.h"
 
@@ -28,6 +30,7 @@ struct Out {
 }  // namespace
 
 std::vector<std::uint8_t> ExportStl(const GameViews::PotState& pot, const std::string& name) {
+    if (pot.vertices.empty() || pot.triangles.empty()) throw engine::InvalidOperationError("the pot has no triangles");
     const PrintableSolid solid = MakePrintableSolid(pot);
     constexpr float kMillimetres = static_cast<float>(kMetresPerUnit * 1000.0);
     // The game's (x, y, z) as (x, z, y): z up. Swapping two axes mirrors, so each triangle is
@@ -50,6 +53,9 @@ std::vector<std::uint8_t> ExportStl(const GameViews::PotState& pot, const std::s
         const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         if (length > 0) n = {n.x / length, n.y / length, n.z / length};
         for (const engine::Vector3& p : {n, a, b, c}) {
+            // A file with inf or nan in it is no valid file.
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                throw engine::InvalidOperationError("the pot's solid holds a number that is not finite");
             out.f32(p.x);
             out.f32(p.y);
             out.f32(p.z);

@@ -1,6 +1,8 @@
 #include "game/gallery/gallery_folder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <memory>
 #include <span>
 #include <ctime>
-#include <fstream>
 #include <random>
 
 #include <fmt/format.h>
@@ -20,6 +21,7 @@
 #include "engine/platform/file_descriptor.h"
 #include "engine/platform/persistent_files.h"
 #include "game/gallery/entry_files.h"
+#include "game/gallery/entry_reader.h"
 #include "framework/services/file_manager.h"
 
 namespace Gallery {
@@ -28,68 +30,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::uint8_t> read_whole(const fs::path& folder, const char* file) {
-    std::ifstream in(folder / file, std::ios::binary);
-    if (!in) throw EntryError(fmt::format("its {} is missing", file));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EntryError(fmt::format("its {} could not be read", file));
-    return bytes;
-}
-
-// The first `count` bytes, or the last ones when `from_end`.
-std::vector<std::uint8_t> read_part(const fs::path& folder, const char* file, std::size_t count, bool from_end) {
-    std::ifstream in(folder / file, std::ios::binary | std::ios::ate);
-    if (!in) throw EntryError(fmt::format("its {} is missing", file));
-    const auto size = static_cast<std::size_t>(in.tellg());
-    count = std::min(count, size);
-    in.seekg(from_end ? static_cast<std::streamoff>(size - count) : 0);
-    std::vector<std::uint8_t> bytes(count);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-    return bytes;
-}
-
-std::uintmax_t size_of(const fs::path& folder, const char* file) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(folder / file, error);
-    if (error) throw EntryError(fmt::format("its {} is missing", file));
-    return size;
-}
-
-std::shared_ptr<engine::Texture> picture_of(const std::vector<std::uint8_t>& bytes, const char* file) {
-    if (bytes.empty()) throw EntryError(fmt::format("its {} is empty", file));
-    if (!EndsLikeAPng(bytes)) throw EntryError(fmt::format("its {} is cut short or not a PNG", file));
-    try {
-        return engine::Texture::decode_png(bytes);
-    } catch (const engine::FormatError& error) {
-        throw EntryError(fmt::format("its {} is damaged: {}", file, error.what()));
-    }
-}
-
-void check_png_tail(const fs::path& folder, const char* file) {
-    if (size_of(folder, file) == 0) throw EntryError(fmt::format("its {} is empty", file));
-    // Signature and end: a PNG cut short has lost its end.
-    std::vector<std::uint8_t> head = read_part(folder, file, 8, false);
-    std::vector<std::uint8_t> tail = read_part(folder, file, 12, true);
-    head.resize(8, 0);
-    std::vector<std::uint8_t> both(head);
-    both.resize(20 - tail.size(), 0);
-    both.insert(both.end(), tail.begin(), tail.end());
-    if (!EndsLikeAPng(both)) throw EntryError(fmt::format("its {} is cut short or not a PNG", file));
-}
-
 std::string reason(const std::error_code& error) { return error.message(); }
+
+// Renames `from` to `to` in `folder` only if nothing is called `to` (EEXIST then).
+int rename_to_a_new_name(int folder, const std::string& from, const std::string& to) {
+#if defined(__EMSCRIPTEN__)
+    // The page's file system is the one page's: nothing else makes entries there.
+    return ::renameat(folder, from.c_str(), folder, to.c_str());
+#else
+    return ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE);
+#endif
+}
 
 // The files of a new entry, in its hidden folder: each written whole, then all flushed
 // together (one flush of the disk does for all four rather than one each), before the folder
 // is named.
 class EntryWriter {
 public:
-    explicit EntryWriter(fs::path folder) : folder_(std::move(folder)) {}
+    EntryWriter(int folder, fs::path path) : folder_(folder), path_(std::move(path)) {}
 
     void Write(const char* name, std::span<const std::uint8_t> bytes) {
-        const fs::path path = folder_ / name;
+        const fs::path path = path_ / name;
         auto fd = std::make_unique<engine::FileDescriptor>(
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+            ::openat(folder_, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!fd->open()) fail(path, errno);
         for (std::size_t done = 0; done < bytes.size();) {
             const ssize_t n = ::write(fd->get(), bytes.data() + done, bytes.size() - done);
@@ -109,7 +72,8 @@ private:
     [[noreturn]] static void fail(const fs::path& path, int error) {
         throw engine::IoError(fmt::format("Could not write the file '{}': {}", path.string(), std::strerror(error)));
     }
-    fs::path folder_;
+    int folder_;
+    fs::path path_;
     std::vector<std::pair<fs::path, std::unique_ptr<engine::FileDescriptor>>> files_;
 };
 
@@ -117,7 +81,10 @@ private:
 
 GalleryFolder::GalleryFolder(fs::path root) : root_(std::move(root)) {}
 
-GalleryFolder GalleryFolder::OfTheDataFolder() { return GalleryFolder(fs::path(engine::Application::data_path()) / "Gallery"); }
+// Not made by asking: listing and reading make nothing, and Keep makes what it needs.
+GalleryFolder GalleryFolder::OfTheDataFolder() {
+    return GalleryFolder(fs::path(engine::Application::data_path_unmade()) / "Gallery");
+}
 
 std::string GalleryFolder::NameFor(std::int64_t madeUnixMs) {
     const std::time_t seconds = static_cast<std::time_t>(madeUnixMs / 1000);
@@ -145,6 +112,13 @@ std::string GalleryFolder::Keep(const KeptPot& pot) {
     std::error_code error;
     fs::create_directories(root_, error);
     if (error) throw engine::IoError(fmt::format("the folder {} cannot be made: {}", root_.string(), reason(error)));
+    // Every write below goes through this handle: a link planted where the gallery should be
+    // (or swapped in on the way) never takes an entry elsewhere.
+    const engine::FileDescriptor gallery(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!gallery.open())
+        throw engine::IoError(fmt::format("the folder {} cannot be opened: {}", root_.string(),
+                                          errno == ELOOP ? "it is a link, which the game does not write through"
+                                                         : std::strerror(errno)));
 
     // Encoded before anything is written, so a pot that cannot be encoded leaves nothing.
     const std::string record = EncodeRecord(pot);
@@ -154,39 +128,47 @@ std::string GalleryFolder::Keep(const KeptPot& pot) {
     if (paint.empty()) throw engine::InvalidOperationError("the pot has no painted texture to keep");
     if (picture.empty()) throw engine::InvalidOperationError("the pot has no picture to keep");
 
-    // What a kill in the middle of an earlier save left: never an entry, only in the way.
+    // What a kill in the middle of an earlier save left: never an entry, only in the way. A
+    // save in progress holds a lock on its hidden folder, so another game's is left alone.
     for (fs::directory_iterator it(root_, error), end; !error && it != end; it.increment(error)) {
         const std::string leftover = it->path().filename().string();
-        if (leftover.starts_with(".pot-") && leftover.ends_with(".partial")) {
-            std::error_code ignored;
-            fs::remove_all(it->path(), ignored);
-        }
+        if (!leftover.starts_with(".pot-") || !leftover.ends_with(".partial")) continue;
+        const engine::FileDescriptor held(
+            ::openat(gallery.get(), leftover.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!held.open() || ::flock(held.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        (void)FileManager::DeleteDirectory(it->path().string());
     }
     error.clear();
 
     const std::string base = NameFor(pot.madeUnixMs);
     std::string name = base;
-    for (int n = 2; fs::exists(root_ / name); ++n) name = fmt::format("{}-{}", base, n);
+    struct stat taken {};
+    for (int n = 2; ::fstatat(gallery.get(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+        name = fmt::format("{}-{}", base, n);
 
-    const fs::path partial = root_ / fmt::format(".{}.{}.partial", name, std::random_device{}() % 1000000u);
-    fs::create_directory(partial, error);
-    if (error) throw engine::IoError(fmt::format("the folder {} cannot be made: {}", partial.string(), reason(error)));
+    const std::string partial_name = fmt::format(".{}.{}.partial", name, std::random_device{}() % 1000000u);
+    const fs::path partial = root_ / partial_name;
+    if (::mkdirat(gallery.get(), partial_name.c_str(), 0755) != 0)
+        throw engine::IoError(fmt::format("the folder {} cannot be made: {}", partial.string(), std::strerror(errno)));
+    const engine::FileDescriptor held(
+        ::openat(gallery.get(), partial_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     try {
+        if (!held.open() || ::flock(held.get(), LOCK_EX | LOCK_NB) != 0)
+            throw engine::IoError(fmt::format("the folder {} cannot be held: {}", partial.string(), std::strerror(errno)));
         engine::ignore_file_size_signal();  // past a file size limit: a reason, not a kill
-        EntryWriter writer(partial);
+        EntryWriter writer(held.get(), partial);
         writer.Write(kShapeFile, shape);
         writer.Write(kPaintFile, paint);
         writer.Write(kPictureFile, picture);
         writer.Write(kRecordFile, std::span(reinterpret_cast<const std::uint8_t*>(record.data()), record.size()));
         writer.Flush();
-        fs::rename(partial, root_ / name, error);
-        if (error) throw engine::IoError(fmt::format("the entry {} cannot be named: {}", name, reason(error)));
+        // Only a name nothing has: an entry another game made meanwhile is never replaced.
+        if (rename_to_a_new_name(gallery.get(), partial_name, name) != 0)
+            throw engine::IoError(fmt::format("the entry {} cannot be named: {}", name, std::strerror(errno)));
         // So that the name, too, outlives a power cut.
-        const engine::FileDescriptor folder(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder.open()) (void)::fsync(folder.get());
+        (void)::fsync(gallery.get());
     } catch (...) {
-        std::error_code ignored;
-        fs::remove_all(partial, ignored);
+        (void)FileManager::DeleteDirectory(partial.string());
         engine::files_changed();
         throw;
     }
@@ -218,29 +200,9 @@ fs::path GalleryFolder::EntryPath(const std::string& name) const {
     return folder;
 }
 
-KeptPotSummary GalleryFolder::ReadSummary(const std::string& name) const {
-    const fs::path folder = EntryPath(name);
-    KeptPotSummary summary;
-    const std::vector<std::uint8_t> record = read_whole(folder, kRecordFile);
-    summary.madeUnixMs = DecodeMadeTime(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
-    // The shape's header against its size, the paint's ends: damage found without reading them.
-    CheckShapeHeader(read_part(folder, kShapeFile, 16, false), size_of(folder, kShapeFile));
-    check_png_tail(folder, kPaintFile);
-    summary.picture = picture_of(read_whole(folder, kPictureFile), kPictureFile);
-    return summary;
-}
+KeptPotSummary GalleryFolder::ReadSummary(const std::string& name) const { return ReadEntrySummary(EntryPath(name)); }
 
-KeptPot GalleryFolder::Read(const std::string& name) const {
-    const fs::path folder = EntryPath(name);
-    KeptPot pot;
-    const std::vector<std::uint8_t> record = read_whole(folder, kRecordFile);
-    DecodeRecord(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()), pot);
-    DecodeShape(read_whole(folder, kShapeFile), pot.state);
-    pot.state.paint = picture_of(read_whole(folder, kPaintFile), kPaintFile);
-    pot.state.paint->wrap = engine::WrapMode::Repeat;
-    pot.picture = picture_of(read_whole(folder, kPictureFile), kPictureFile);
-    return pot;
-}
+KeptPot GalleryFolder::Read(const std::string& name) const { return ReadEntry(EntryPath(name)); }
 
 void GalleryFolder::Delete(const std::string& name) {
     const fs::path folder = EntryPath(name);

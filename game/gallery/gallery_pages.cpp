@@ -1,6 +1,7 @@
 #include "game/gallery/gallery_pages.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/log.h"
 
@@ -17,7 +18,8 @@ Tile GalleryPages::ReadTile(const GalleryFolder& folder, const std::string& name
     Tile tile{name, std::nullopt, {}};
     try {
         tile.pot = folder.ReadSummary(name);
-    } catch (const engine::Error& error) {
+    } catch (const std::exception& error) {
+        // Whatever it is (running out of memory included), one entry never stops the others.
         tile.problem = error.what();
         engine::Log::warning("Gallery entry {} skipped: {}", name, tile.problem);
     }

@@ -8,7 +8,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/wrap_words.h"
 #include "game/gallery/export_files.h"
+#include "game/gallery/gallery_keeper.h"
 
 namespace Gallery {
 
@@ -91,8 +93,13 @@ void GalleryScreen::ShowPage(std::size_t wanted) {
 void GalleryScreen::ShowPot(std::size_t slot) {
     if (!pages_) return;
     const std::vector<Tile>& tiles = pages_->Page(page);
-    if (slot >= tiles.size() || !tiles[slot].pot) return;  // a damaged entry has nothing to show
+    if (slot >= tiles.size()) return;
     const std::string name = tiles[slot].name;
+    if (!tiles[slot].pot) {
+        // Nothing to show on the wheel nor to export, but it can go, after the same question.
+        ShowUnreadable(name, tiles[slot].problem);
+        return;
+    }
     try {
         const KeptPot pot = pages_->Folder().Read(name);
         _Pot->RestoreState(pot.state);
@@ -104,6 +111,15 @@ void GalleryScreen::ShowPot(std::size_t slot) {
         pages_->MarkDamaged(name, error.what());
         ShowPage(page);
     }
+}
+
+void GalleryScreen::ShowUnreadable(const std::string& name, const std::string& problem) {
+    shownEntry = name;
+    show(_Grid, false);
+    show(_Viewer, true);
+    show(_ExportBtn, false);
+    if (_ViewerText)
+        _ViewerText->set_text(engine::wrap_words("This pot cannot be read: " + problem, GalleryKeeper::kMessageColumns));
 }
 
 void GalleryScreen::Export() {
@@ -142,6 +158,7 @@ void GalleryScreen::Delete() {
 void GalleryScreen::BackToGrid() {
     shownEntry.reset();
     show(_Viewer, false);
+    show(_ExportBtn, true);
     show(_Confirm, false);
     show(_Grid, true);
 }

@@ -3,7 +3,8 @@
 // GalleryScreen: the kept pots, opened from the lock screen. A grid of their pictures, newest
 // first, a page at a time (a page's pictures are read when it is shown, so thousands of pots
 // cost the lock screen nothing); a damaged entry's tile is marked. Tapping a pot shows it on
-// the wheel, spinning and lit as fired, with EXPORT, DELETE (asked again) and BACK. BACK from
+// the wheel, spinning and lit as fired, with EXPORT, DELETE (asked again) and BACK; tapping a
+// damaged one says why it cannot be read, with DELETE (asked again) and BACK. BACK from
 // the grid gives the lock screen back with the fresh clay on the wheel.
 
 #include <memory>
@@ -59,6 +60,7 @@ public:
 
     void Open();
     void ShowPage(std::size_t page);
+    // A good entry's pot on the wheel; a damaged one's reason, with DELETE and BACK only.
     void ShowPot(std::size_t slot);
     void Export();
     void AskToDelete();
@@ -72,6 +74,8 @@ protected:
     void on_first_frame() override;
 
 private:
+    void ShowUnreadable(const std::string& name, const std::string& problem);
+
     std::optional<GalleryPages> pages_;
     std::optional<GameViews::PotState> freshPot_;  // the clay on the wheel when the gallery opened
     std::vector<bool> wereShown_;                  // _HideWhileOpen's, to give back on closing

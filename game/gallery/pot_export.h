@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/atomic_file.h"
 #include "game/gallery/kept_pot.h"
 
 namespace Gallery {
@@ -36,8 +37,10 @@ std::vector<std::uint8_t> ExportGlb(const GameViews::PotState& pot, const std::s
 // InvalidOperationError when the pot's walls are pressed to nothing somewhere.
 std::vector<std::uint8_t> ExportStl(const GameViews::PotState& pot, const std::string& name);
 
-// Writes the export of `pot` to `path`, replacing the file as a whole (IoError says why not).
+// Writes the export of `pot` to `path`, replacing the file as a whole (IoError says why not):
+// into the data folder never through a link (the default); a file the player named (--out)
+// with `engine::WriteRules{}`, through one.
 void WriteExport(const GameViews::PotState& pot, const std::string& name, ExportFormat format,
-                 const std::filesystem::path& path);
+                 const std::filesystem::path& path, const engine::WriteRules& rules = engine::kOwnFile);
 
 }  // namespace Gallery

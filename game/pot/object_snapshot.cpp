@@ -72,16 +72,31 @@ std::shared_ptr<Texture> ObjectSnapshot::TakeSnapshot(Vector2 size) {
     const int w = texture->width();
     const int h = texture->height();
     std::vector<std::uint8_t> png = texture->encode_to_png();
-    std::string path = fmt::format("{}/Screenshots/screen_{}x{}_{}.png", Application::data_path(), w,
-                                   h, WallClock::stamp(WallClock::now()));
+    const std::string base = fmt::format("{}/Screenshots/screen_{}x{}_{}", Application::data_path(), w, h,
+                                         WallClock::stamp(WallClock::now()));
     // A player's first snapshot should not be lost to a missing folder; a folder that cannot
     // be made shows in the write's reason.
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    try {
-        replace_file_atomically(path, png);
-    } catch (const IoError& error) {
-        throw InvalidOperationError("The snapshot could not be written to " + path + ": " + reason_of(error, path));
+    std::filesystem::create_directories(std::filesystem::path(base).parent_path(), ignored);
+    // Stamps go to the second: a second snapshot of the same second is "_2", and so on. Each
+    // takes only a name nothing has, so no snapshot ever replaces another (nor goes through a
+    // link planted at a name).
+    std::string path;
+    for (int n = 1;; ++n) {
+        path = n == 1 ? base + ".png" : fmt::format("{}_{}.png", base, n);
+        if (n > 10000) throw InvalidOperationError("The snapshot could not be written to " + path + ": every name of this second is taken");
+        std::error_code error;
+        if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found) continue;
+        try {
+            replace_file_atomically(path, png, kOwnNewFile);
+            break;
+        } catch (const IoError& error) {
+            std::error_code again;
+            // Taken a moment ago by someone else: the next name.
+            if (n < 1000 && std::filesystem::symlink_status(path, again).type() != std::filesystem::file_type::not_found)
+                continue;
+            throw InvalidOperationError("The snapshot could not be written to " + path + ": " + reason_of(error, path));
+        }
     }
     lastPath = path;
     Log::info("Took screenshot to: {}", path);

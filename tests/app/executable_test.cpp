@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,7 +148,8 @@ TEST_F(PotteryExecutable, RefusesAFolderItMayNotWriteTo) {
 // Where a window would open (a display named, no --autoplay), nothing plays unseen: options
 // that mean nothing there are refused, and a display that cannot be reached is named.
 TEST_F(PotteryExecutable, WhereAWindowWouldOpenNothingPlaysUnseen) {
-    const std::string data = (folder_ / "data").string();
+    // One data folder each: they run side by side, and a data folder is one game's at a time.
+    auto data_of = [&](int i) { return (folder_ / ("data" + std::to_string(i))).string(); };
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -155,25 +159,25 @@ TEST_F(PotteryExecutable, WhereAWindowWouldOpenNothingPlaysUnseen) {
     };
     const Case cases[] = {
         {"--pots without --autoplay",
-         {"--pots", "2", "--data", data},
+         {"--pots", "2", "--data", data_of(1)},
          std::nullopt,
          2,
          "pottery: --pots is for the game playing by itself: add --autoplay, or leave --pots out "
          "to "
-         "play in the window\n\nUsage: pottery"},
+         "play in the window\nRun 'pottery --help' to see what it takes.\n"},
         {"--pots= without --autoplay",
-         {"--pots=3", "--data", data},
+         {"--pots=3", "--data", data_of(2)},
          std::nullopt,
          2,
          "pottery: --pots is for the game playing by itself"},
         {"an X display no server answers on",
-         {"--data", data},
+         {"--data", data_of(3)},
          std::nullopt,
          1,
          "pottery: cannot open a window on display :77 (x11 not available); --autoplay plays "
          "without a window\n"},
         {"and a Wayland display",
-         {"--data", data},
+         {"--data", data_of(4)},
          "pottery-none-0",
          1,
          "pottery: cannot open a window on display pottery-none-0 or :77 (wayland,x11 not "
@@ -194,6 +198,152 @@ TEST_F(PotteryExecutable, WhereAWindowWouldOpenNothingPlaysUnseen) {
         EXPECT_TRUE(contains(ended.err, cases[i].message)) << ended.describe();
         EXPECT_FALSE(contains(ended.out, "Make a pot")) << "no window, seen or unseen";
     }
+}
+
+// --- what the game writes, and where it will not ---
+
+// Files the player names that are no files (or are read-only) are refused with the reason
+// before anything is read or played; none of them is replaced, waited on or written.
+TEST_F(PotteryExecutable, ANamedFileThatIsNoFileOrIsReadOnlyIsRefusedBeforeAnyPlay) {
+    const fs::path data = folder_ / "data";
+    const fs::path fifo = folder_ / "fifo", folder = folder_ / "a_folder", locked = folder_ / "read_only.stl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directories(folder);
+    std::ofstream(locked) << "kept";
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_symlink(fifo, folder_ / "link_to_fifo");
+    // A copy of the null device: the real one, as root, would be the system's.
+    const fs::path device = folder_ / "null";
+    const bool have_device = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::string entry = "pot-20270102-143005-123";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string says;  // stderr, whole
+    };
+    std::vector<Case> cases = {
+        {"--out onto a pipe",
+         {"--export", entry, "--format", "glb", "--out", fifo.string()},
+         "pottery: " + entry + " cannot be exported: --out " + fifo.string() + ": it is a pipe, not a file\n"},
+        {"--out onto a link to a pipe",
+         {"--export", entry, "--format", "glb", "--out", (folder_ / "link_to_fifo").string()},
+         "pottery: " + entry + " cannot be exported: --out " + (folder_ / "link_to_fifo").string() +
+             ": it is a pipe, not a file\n"},
+        {"--out onto a folder",
+         {"--export", entry, "--format", "stl", "--out", folder.string()},
+         "pottery: " + entry + " cannot be exported: --out " + folder.string() + ": it is a folder, not a file\n"},
+        {"--out onto a read-only file",
+         {"--export", entry, "--format", "stl", "--out", locked.string()},
+         "pottery: " + entry + " cannot be exported: --out " + locked.string() + ": it is read-only\n"},
+        {"--record-audio onto a pipe",
+         {"--autoplay", "--record-audio", fifo.string()},
+         "pottery: The sound cannot be recorded to " + fifo.string() + ": it is a pipe, not a file\n"},
+        {"a usage error",
+         {"--bogus"},
+         "pottery: unknown option \"--bogus\"\nRun 'pottery --help' to see what it takes.\n"},
+    };
+    if (have_device) {
+        cases.push_back({"--out onto a device",
+                         {"--export", entry, "--format", "glb", "--out", device.string()},
+                         "pottery: " + entry + " cannot be exported: --out " + device.string() +
+                             ": it is a device, not a file\n"});
+        cases.push_back({"--record-audio onto a device",
+                         {"--autoplay", "--record-audio", device.string()},
+                         "pottery: The sound cannot be recorded to " + device.string() + ": it is a device, not a file\n"});
+    }
+    std::vector<std::unique_ptr<PotteryProcess>> running;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data", data.string()});
+        Launch l = launch(args);
+        l.timeout_seconds = kRefusalSeconds;
+        running.push_back(std::make_unique<PotteryProcess>(l));
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Ended ended = running[i]->wait();
+        EXPECT_FALSE(ended.timed_out) << "waited on what is no file";
+        EXPECT_EQ(ended.exit_status, std::string(cases[i].name) == "a usage error" ? 2 : 1) << ended.describe();
+        EXPECT_EQ(ended.err, cases[i].says);
+        EXPECT_FALSE(contains(ended.out, "Stage:")) << "nothing played";
+    }
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_empty(folder));
+    std::ifstream kept(locked);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    // Only root makes a device: for others its two cases are not run.
+    if (have_device) {
+        EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character);
+    }
+}
+
+// One game per data folder: a second one is told and goes, before any play.
+TEST_F(PotteryExecutable, ASecondGameOnTheSameDataFolderIsRefused) {
+    const fs::path data = folder_ / "data";
+    fs::create_directories(data);
+    const int lock = ::open((data / ".pottery-lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    Launch l = launch({"--autoplay", "--data", data.string()});
+    l.timeout_seconds = kRefusalSeconds;
+    const Ended ended = run_pottery(l);
+    ::close(lock);
+    EXPECT_EQ(ended.exit_status, 1) << ended.describe();
+    EXPECT_EQ(ended.err, "pottery: the data folder '" + data.string() +
+                             "' is in use by another game (--data DIR chooses another)\n");
+    EXPECT_FALSE(contains(ended.out, "Stage:")) << "nothing played";
+}
+
+// --gallery and --export only read: a data folder that is not there is not made.
+TEST_F(PotteryExecutable, TheGalleryIsListedWithoutMakingTheDataFolder) {
+    const fs::path data = folder_ / "nowhere";
+    Launch l = launch({"--gallery", "--data", data.string()});
+    l.timeout_seconds = kRefusalSeconds;
+    const Ended listed = run_pottery(l);
+    EXPECT_EQ(listed.exit_status, 0) << listed.describe();
+    EXPECT_EQ(listed.out, "0 kept pots in " + (data / "Gallery").string() + "\n");
+    Launch e = launch({"--export", "pot-20270102-143005-123", "--format", "stl", "--out",
+                       (folder_ / "out.stl").string(), "--data", data.string()});
+    e.timeout_seconds = kRefusalSeconds;
+    const Ended exported = run_pottery(e);
+    EXPECT_EQ(exported.exit_status, 1) << exported.describe();
+    EXPECT_EQ(exported.err, "pottery: pot-20270102-143005-123 cannot be exported: the gallery has no entry "
+                            "\"pot-20270102-143005-123\"\n");
+    EXPECT_FALSE(fs::exists(data));
+    EXPECT_FALSE(fs::exists(folder_ / "out.stl"));
+}
+
+// The same with a data folder this user may only read (root may write anywhere: skipped then).
+TEST_F(PotteryExecutable, TheGalleryIsListedFromAReadOnlyDataFolder) {
+    const fs::path data = folder_ / "locked";
+    fs::create_directories(data / "Gallery");
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(data.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "this user writes to a folder without write permission (root does)";
+    Launch l = launch({"--gallery", "--data", data.string()});
+    l.timeout_seconds = kRefusalSeconds;
+    const Ended listed = run_pottery(l);
+    EXPECT_EQ(listed.exit_status, 0) << listed.describe();
+    EXPECT_EQ(listed.out, "0 kept pots in " + (data / "Gallery").string() + "\n");
+}
+
+// A recording stopped by a file size limit ends the run with the reason and leaves the old
+// file as it was, never a cut one.
+TEST_F(PotteryExecutable, ARecordingCutShortEndsTheRunAndLeavesTheOldFile) {
+    const fs::path wav = folder_ / "pot.wav";
+    std::ofstream(wav) << "the old recording";
+    Launch l = launch({"--autoplay", "--data", (folder_ / "data").string(), "--record-audio", wav.string()});
+    l.file_size_limit = 65536;
+    l.timeout_seconds = kPotSeconds;
+    const Ended ended = run_pottery(l);
+    EXPECT_EQ(ended.exit_status, 1) << ended.describe();
+    EXPECT_TRUE(std::regex_search(ended.err, std::regex("^pottery: the sound could not be recorded to " + wav.string() +
+                                                        " after 0\\.[0-9]{2} s: File too large\n$")))
+        << ended.err;
+    EXPECT_FALSE(contains(ended.out, "Recorded ")) << ended.out;
+    std::ifstream old(wav);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the old recording");
+    EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"data", "pot.wav"})) << "no temporary beside it";
 }
 
 // --- pictures that cannot be written ---
@@ -263,11 +413,12 @@ TEST_F(PotteryExecutable, APotWhosePicturesCannotBeWrittenSaysWhyAndThePlayGoesO
             << ended.out;
         EXPECT_FALSE(contains(ended.out, "Took screenshot to:"));
         EXPECT_TRUE(contains(ended.out, "Pot 1 done: "));
-        EXPECT_EQ(ended.err, "pottery: the pictures of pot 1 were not all written\n");
+        EXPECT_EQ(ended.err,
+                  "pottery: the pictures of pot 1 were not all written\npottery: pot 1 was not kept in the gallery\n");
         EXPECT_TRUE(contains(ended.out, "[error] The pot was not kept in the gallery: Could not write the file '" +
                                             (limited / "Gallery").string() + "/."))
             << ended.out;
-        EXPECT_EQ(names_in(limited), (std::vector<std::string>{"Gallery", "Screenshots"}))
+        EXPECT_EQ(names_in(limited), (std::vector<std::string>{".pottery-lock", "Gallery", "Screenshots"}))
             << "no cut picture, no temporary";
         EXPECT_TRUE(fs::is_empty(limited / "Screenshots"));
         EXPECT_TRUE(fs::is_empty(limited / "Gallery")) << "no half-written entry";
@@ -299,13 +450,32 @@ TEST_F(PotteryExecutable, ARecordingThatCannotBeWrittenIsRefusedBeforeAnyPlay) {
     EXPECT_FALSE(contains(ended.out, "Stage:")) << "nothing played";
 }
 
+// Besides the sound: links planted in the data folder by someone else who may write there
+// (at the screen's picture, for the Exports folder) are never written through, and the hidden
+// temporaries a killed write left are cleared at the start.
 TEST_F(PotteryExecutable, ARecordedPotIsWhatAPlayerWouldHaveHeard) {
-    const fs::path wav = folder_ / "pot.wav";
-    Launch l = launch({"--autoplay", "--data", (folder_ / "data").string(), "--record-audio", wav.string()});
+    const fs::path wav = folder_ / "pot.wav", data = folder_ / "data", outside = folder_ / "outside";
+    fs::create_directories(data / "Screenshots");
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.png") << "theirs";
+    fs::create_symlink(outside / "victim.png", data / "pottery_pot_1.png");
+    fs::create_symlink(outside, data / "Exports");
+    const std::vector<fs::path> leftovers = {data / ".pottery_pot_1.png.0a1b2c3d.tmp",
+                                             data / "Screenshots" / ".screen_512x512.deadbeef.tmp"};
+    for (const fs::path& leftover : leftovers) std::ofstream(leftover) << "cut";
+    Launch l = launch({"--autoplay", "--data", data.string(), "--record-audio", wav.string()});
     l.timeout_seconds = kPotSeconds;
     const Ended ended = run_pottery(l);
     ASSERT_EQ(ended.exit_status, 0) << ended.describe();
     EXPECT_EQ(ended.err, "") << "OpenAL says nothing either";
+    for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    EXPECT_EQ(names_in(outside), std::vector<std::string>{"victim.png"});
+    std::ifstream victim(outside / "victim.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "theirs");
+    EXPECT_EQ(fs::symlink_status(data / "pottery_pot_1.png").type(), fs::file_type::regular);
+    EXPECT_TRUE(std::regex_search(ended.out, std::regex("\\[error\\] The pot pot-[0-9-]+ was not exported: as pot-[0-9-]+\\.glb: "
+                                                        "Could not write the file '[^']*/Exports/pot-[0-9-]+\\.glb': Not a directory\n")))
+        << ended.out;
 
     SF_INFO info{};
     SNDFILE* file = sf_open(wav.string().c_str(), SFM_READ, &info);

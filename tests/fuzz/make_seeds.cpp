@@ -36,6 +36,8 @@ void png_seeds() {
     write("png_decode", "claims_16384_square_in_70_bytes", tiny_claiming(16384, 16384));
     write("png_decode", "grey_1bit_4096_square_claims_16384",
           claiming(zeros(4096, 4096, 1, PNG_COLOR_TYPE_GRAY), 16384, 16384));
+    // The 1-bit bomb: its data holds every packed pixel, and the texture would take 1 GiB.
+    write("png_decode", "grey_1bit_16384_square_true_data", zeros(16384, 16384, 1, PNG_COLOR_TYPE_GRAY));
     write("png_decode", "grey_1bit_interlaced", zeros(61, 37, 1, PNG_COLOR_TYPE_GRAY, 1));
     write("png_decode", "palette_2bit", zeros(33, 9, 2, PNG_COLOR_TYPE_PALETTE));
     write("png_decode", "grey_alpha_interlaced", zeros(9, 17, 8, PNG_COLOR_TYPE_GRAY_ALPHA, 1));

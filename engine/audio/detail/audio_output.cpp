@@ -7,11 +7,41 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "engine/core/errors.h"
+#include "engine/core/log.h"
 
 namespace engine::detail {
+
+namespace {
+
+// Standard error sent nowhere while it lives. Looking for a sound card where there is none,
+// the sound libraries print a line for every backend they try (nine on a machine without
+// one), which says nothing to a player; the game says once what it found instead.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) ::close(nowhere);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+}  // namespace
 
 AudioOutputDevice open_audio_output(AudioOutput wanted, int) {
     // The loopback device needs none of OpenAL's backends; left to itself, OpenAL would start
@@ -20,12 +50,18 @@ AudioOutputDevice open_audio_output(AudioOutput wanted, int) {
     if (wanted == AudioOutput::Loopback) setenv("ALSOFT_DRIVERS", "null", 0);
     AudioOutputDevice output;
     if (wanted != AudioOutput::Loopback) {
-        if (ALCdevice* card = alcOpenDevice(nullptr)) {
+        ALCdevice* card = nullptr;
+        {
+            const QuietStandardError quiet;
+            card = alcOpenDevice(nullptr);
+        }
+        if (card != nullptr) {
             output.device = card;
             output.description = alcGetString(card, ALC_DEVICE_SPECIFIER);
             return output;
         }
         if (wanted == AudioOutput::SoundCard) throw InvalidOperationError("No sound card can be opened.");
+        Log::warning("No sound device was found: the game plays silent");
     }
     ALCdevice* loop = alcLoopbackOpenDeviceSOFT(nullptr);
     if (loop == nullptr) throw InvalidOperationError("No audio device can be opened.");

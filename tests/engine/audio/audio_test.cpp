@@ -4,8 +4,16 @@
 // FormatError naming the file.
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 #include <sndfile.h>
 
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -269,6 +277,82 @@ TEST_F(Audio, TheDeviceRefusesOtherThreads) {
     for (const Case& c : cases)
         EXPECT_EQ(engine::testing::refusals_on_other_threads(16, c.call), 16) << c.what;
     EXPECT_TRUE(AudioDevice::get().loopback());
+}
+
+// Where no sound card answers, the game says so in one line and plays silent; the sound
+// libraries' own complaints (a line for every backend tried) never reach the player.
+TEST(AudioDevice, WithoutASoundCardOneLineSaysSoAndTheGamePlaysSilent) {
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(err[1], STDERR_FILENO);
+        ::close(err[0]);
+        ::unsetenv("ALSOFT_DRIVERS");
+        if (AudioDevice::is_open()) ::_exit(3);
+        AudioDevice::configure(AudioOutput::Automatic);
+        ::_exit(AudioDevice::get().loopback() ? 0 : 4);
+    }
+    ::close(err[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the device was open before the test";
+    if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.find("AL lib"), std::string::npos) << said;
+    EXPECT_NE(said.find("No sound device was found: the game plays silent"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "that line and the device's:\n" << said;
+}
+
+// The heap in use, as the allocator counts it (the sanitizer's own under ASan).
+std::size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// An Ogg Vorbis stream whose headers are damaged or cut short is refused before libsndfile
+// sees it: libsndfile, refusing it itself, kept 5.8 KB of libvorbis's state each time, and
+// a long run of such inputs (a fuzzer's) grew without end.
+TEST(AudioClipOgg, DamagedHeadersAreRefusedAndCostNothingThatStays) {
+    const std::vector<std::uint8_t> good = tone_file(kOgg, 1, 48000, 4800);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<std::uint8_t> flipped = good;
+    flipped[70] ^= 0x5a;
+    const Case cases[] = {
+        {"a byte of the comment header changed", flipped},
+        {"cut in the comment header", {good.begin(), good.begin() + 70}},
+        {"cut in the setup header", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto load = [&] {
+            try {
+                AudioClip::load_from_memory("damaged.ogg", c.bytes);
+                ADD_FAILURE() << "it loaded";
+            } catch (const FormatError& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          "The file \"damaged.ogg\" is not audio: its Ogg Vorbis headers are damaged or cut short");
+            }
+        };
+        load();  // whatever is made once and kept, made
+        const std::size_t before = heap_in_use();
+        for (int i = 0; i < 200; ++i) load();
+        EXPECT_LT(heap_in_use(), before + 64 * 1024) << "200 refusals kept " << heap_in_use() - before << " bytes";
+    }
+    EXPECT_EQ(AudioClip::load_from_memory("good.ogg", good)->frames(), 4800u) << "a whole stream still loads";
 }
 
 }  // namespace

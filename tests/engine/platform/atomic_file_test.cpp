@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -241,6 +242,95 @@ TEST_F(AtomicFile, RefusesWhatCannotBeWrittenWithTheSystemsReason) {
     EXPECT_EQ(names(), (std::vector<std::string>{"a_file", "a_folder"}));
     EXPECT_TRUE(fs::is_empty(folder_ / "a_folder"));
     EXPECT_EQ(read(folder_ / "a_file"), "kept");
+}
+
+// The game's own files: what was planted at the name or at its folder is never written
+// through. Each case's target is outside the writer's folder; it must come out untouched.
+TEST_F(AtomicFile, TheGamesOwnFilesAreNeverWrittenThroughALink) {
+    fs::create_directories(folder_ / "outside");
+    fs::create_directories(folder_ / "data");
+    const fs::path outside = folder_ / "outside" / "victim.txt";
+    struct Case {
+        std::string name;
+        std::function<void()> plant;
+        fs::path path;
+        std::string outcome;  // "written" (the link itself replaced) or the refusal's reason
+    };
+    const Case cases[] = {
+        {"a link at the file", [&] { fs::create_symlink(outside, folder_ / "data" / "pot_1.png"); },
+         folder_ / "data" / "pot_1.png", "written"},
+        {"a dangling link at the file",
+         [&] { fs::create_symlink(folder_ / "outside" / "new.txt", folder_ / "data" / "pot_2.png"); },
+         folder_ / "data" / "pot_2.png", "written"},
+        {"a link at its folder", [&] { fs::create_symlink(folder_ / "outside", folder_ / "data" / "Exports"); },
+         folder_ / "data" / "Exports" / "victim.txt", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(outside, "theirs");
+        c.plant();
+        std::string outcome = "written";
+        try {
+            engine::replace_file_atomically(c.path, std::string_view("ours"), engine::kOwnFile);
+        } catch (const engine::IoError& error) {
+            outcome = error.what();
+        }
+        EXPECT_EQ(outcome, c.outcome == "written" ? c.outcome
+                                                  : "Could not write the file '" + c.path.string() + "': " + c.outcome);
+        EXPECT_EQ(read(outside), "theirs");
+        EXPECT_FALSE(fs::exists(folder_ / "outside" / "new.txt"));
+        if (c.outcome == "written") {
+            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(c.path)));
+            EXPECT_EQ(read(c.path), "ours");
+        }
+    }
+}
+
+TEST_F(AtomicFile, ANewNameNeverReplacesAnother) {
+    const fs::path file = folder_ / "screen.png";
+    engine::replace_file_atomically(file, std::string_view("first"), engine::kOwnNewFile);
+    std::string message;
+    try {
+        engine::replace_file_atomically(file, std::string_view("second"), engine::kOwnNewFile);
+    } catch (const engine::IoError& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message, "Could not write the file '" + file.string() + "': File exists");
+    EXPECT_EQ(read(file), "first");
+    EXPECT_EQ(names(), std::vector<std::string>{"screen.png"});
+}
+
+// A file written bit by bit appears whole at the commit, or not at all.
+TEST_F(AtomicFile, AReplacementWrittenBitByBitAppearsOnlyAtItsCommit) {
+    const fs::path file = folder_ / "sound.wav";
+    write(file, "old sound");
+    {
+        engine::FileReplacement replacement(file);
+        ASSERT_EQ(::write(replacement.fd(), "new", 3), 3);
+        EXPECT_EQ(read(file), "old sound");
+    }  // abandoned
+    EXPECT_EQ(read(file), "old sound");
+    EXPECT_EQ(names(), std::vector<std::string>{"sound.wav"});
+    engine::FileReplacement replacement(file);
+    ASSERT_EQ(::write(replacement.fd(), "new sound", 9), 9);
+    replacement.commit();
+    EXPECT_EQ(read(file), "new sound");
+    EXPECT_EQ(names(), std::vector<std::string>{"sound.wav"});
+}
+
+TEST_F(AtomicFile, LeftoverTemporariesAreRemovedAndNothingElse) {
+    const std::vector<std::string> leftovers = {".pottery_pot_1.png.0a1b2c3d.tmp", ".settings.ffffffff.tmp"};
+    const std::vector<std::string> kept = {"pot.tmp", ".pot.png.tmp", ".x.0A1B2C3D.tmp", ".x.1234567.tmp", "a.png"};
+    for (const auto& name : leftovers) write(folder_ / name, "cut");
+    for (const auto& name : kept) write(folder_ / name, "kept");
+    fs::create_directories(folder_ / ".folder.00000000.tmp");
+    fs::create_symlink(folder_ / "a.png", folder_ / ".link.00000000.tmp");
+    EXPECT_EQ(engine::remove_leftover_temporaries(folder_), 2);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".folder.00000000.tmp");
+    expected.push_back(".link.00000000.tmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
 }
 
 }  // namespace

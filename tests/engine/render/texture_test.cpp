@@ -149,6 +149,10 @@ TEST(Texture, AHeaderClaimingMorePixelsThanTheDataHoldsIsRefusedAtOnce) {
         {"a 1-bit image of 4096 x 4096 claiming four times the side",
          png_files::claiming(png_files::zeros(4096, 4096, 1, PNG_COLOR_TYPE_GRAY), 16384, 16384),
          "16384 x 16384"},
+        // Its data holds every packed pixel (33 KB of deflate for 32 MB), but the texture would
+        // take 1 GiB.
+        {"a true 1-bit image of 16384 x 16384", png_files::zeros(16384, 16384, 1, PNG_COLOR_TYPE_GRAY),
+         "16384 x 16384"},
         {"a tenth of a 1024 x 1024 image",
          {honest.begin(), honest.begin() + honest.size() / 10},
          "1024 x 1024"},

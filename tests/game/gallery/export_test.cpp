@@ -3,8 +3,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <regex>
 
 #include "game/gallery/pot_export.h"
@@ -163,6 +167,59 @@ TEST_F(KeptPotTest, APotPressedThroughAtItsFootIsNotPrintedButStillLookedAt) {
         EXPECT_THAT(error.what(), ::testing::StartsWith("the pot's wall is pressed to nothing at its foot or rim ("));
     }
     EXPECT_GT(Gallery::ExportGlb(pressed, "a pot").size(), 100000u);
+}
+
+}  // namespace
+
+namespace {
+
+// A pot no reading lets through, handed to the writers directly: neither writes a number
+// that is not finite, nor a file of no triangles.
+TEST_F(Exports, NeitherFormatWritesANumberThatIsNotFinite) {
+    struct Case {
+        const char* what;
+        std::function<void(GameViews::PotState&)> spoil;
+        std::string glb, stl;  // the refusals
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"a glaze of 1e300 (inf as a float)", [](auto& s) { s.glaze.r = std::numeric_limits<float>::infinity(); },
+         "the pot's glaze hold a number that is not finite", ""},
+        {"no vertices", [](auto& s) { s.vertices.clear(), s.uv.clear(), s.triangles.clear(); },
+         "the pot has no triangles", "the pot has no triangles"},
+        {"a texture coordinate that is nan", [&](auto& s) { s.uv[7].y = nan; },
+         "the pot's texture coordinates hold a number that is not finite", ""},
+        {"a vertex at 1.7e38, a hundred times as tall", [](auto& s) { s.vertices[5].y = -1.7e38f, s.yScale = 100; },
+         "the pot's positions hold a number that is not finite", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameViews::PotState state = kept.state;
+        state.fired = true;
+        c.spoil(state);
+        std::string glb, stl;
+        try {
+            Gallery::ExportGlb(state, "spoilt");
+        } catch (const engine::Error& error) {
+            glb = error.what();
+        }
+        try {
+            // Refused one way or another, or every number in it finite.
+            const std::vector<std::uint8_t> bytes = Gallery::ExportStl(state, "spoilt");
+            for (std::size_t at = 84; at + 50 <= bytes.size(); at += 50)
+                for (std::size_t f = 0; f < 12; ++f) {
+                    float value;
+                    std::memcpy(&value, bytes.data() + at + f * 4, 4);
+                    ASSERT_TRUE(std::isfinite(value)) << "triangle " << (at - 84) / 50;
+                }
+        } catch (const engine::Error& error) {
+            stl = error.what();
+        }
+        EXPECT_EQ(glb, c.glb);
+        if (!c.stl.empty()) {
+            EXPECT_EQ(stl, c.stl);
+        }
+    }
 }
 
 }  // namespace

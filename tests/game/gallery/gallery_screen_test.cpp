@@ -82,10 +82,18 @@ TEST_F(GalleryScreenTest, APlayerBrowsesShowsExportsAndDeletesKeptPots) {
     tap("GalleryPrevBtn");
     EXPECT_TRUE(text_is("PageText", "14 pots  -  page 1 of 2"));
 
-    // A damaged tile opens nothing; a good one shows its pot on the wheel.
+    // A damaged tile says why, with nothing to export; a good one shows its pot on the wheel.
     tap("Tile1");
-    EXPECT_FALSE(shown("GalleryViewer"));
+    ASSERT_TRUE(shown("GalleryViewer"));
+    EXPECT_FALSE(shown("GalleryExportBtn"));
+    EXPECT_TRUE(shown("GalleryDeleteBtn"));
+    EXPECT_TRUE(text_is("ViewerText", "This pot cannot be read: its picture.png is\ncut short or not a PNG"))
+        << object("ViewerText").get_component<Text>()->text();
+    look("gallery_unreadable.png");
+    tap("GalleryViewerBackBtn");
+    ASSERT_TRUE(shown("GalleryGrid"));
     tap("Tile0");
+    EXPECT_TRUE(shown("GalleryExportBtn"));
     ASSERT_TRUE(shown("GalleryViewer"));
     EXPECT_FALSE(shown("GalleryGrid"));
     const PotState on_the_wheel = pot().ReadState();
@@ -133,6 +141,32 @@ TEST_F(GalleryScreenTest, APlayerBrowsesShowsExportsAndDeletesKeptPots) {
     EXPECT_EQ(pot().meshRenderer->shared_material()->get_float("_Metallic"), fresh.metallic);
     tap("StartBtn");
     EXPECT_EQ(stage(), ModelViewStage::Shaping);
+    EXPECT_THAT(h.errors(), ::testing::IsEmpty());
+}
+
+// An entry that cannot be read at all (here a folder where its picture should be) is
+// deleted as any other, after the same question.
+TEST_F(GalleryScreenTest, AnUnreadableEntryCanBeDeletedAfterTheSameQuestion) {
+    GalleryFolder folder = GalleryFolder::OfTheDataFolder();
+    const fs::path picture = folder.Root() / entries[13] / "picture.png";
+    fs::remove(picture);
+    fs::create_directories(picture / "inside");
+    tap("GalleryBtn");
+    h.step();
+    ASSERT_TRUE(marked(0));
+    tap("Tile0");
+    ASSERT_TRUE(shown("GalleryViewer"));
+    tap("GalleryDeleteBtn");
+    ASSERT_TRUE(shown("GalleryConfirm"));
+    tap("GalleryNoBtn");
+    EXPECT_TRUE(fs::is_directory(folder.Root() / entries[13]));
+    tap("GalleryDeleteBtn");
+    tap("GalleryYesBtn");
+    EXPECT_FALSE(fs::exists(folder.Root() / entries[13]));
+    EXPECT_TRUE(h.log().contains("Deleted the pot " + entries[13] + " from the gallery"));
+    ASSERT_TRUE(shown("GalleryGrid"));
+    EXPECT_TRUE(text_is("PageText", "13 pots  -  page 1 of 2"));
+    EXPECT_FALSE(marked(0));
     EXPECT_THAT(h.errors(), ::testing::IsEmpty());
 }
 

@@ -105,22 +105,35 @@ TEST_F(SnapshotTest, WritesTheModelLayerOnWhiteUnderATimeStampedName) {
     h_.step();  // and nothing of it is left to render or free later
 }
 
-TEST_F(SnapshotTest, TwoSnapshotsInOneSecondShareTheNameAndTheSecondReplacesTheFirst) {
+// Stamps go to the second; snapshots never replace one another: a second one of the same
+// second is "_2", a third "_3", and a link planted at a name is passed by, not written through.
+TEST_F(SnapshotTest, SnapshotsOfOneSecondEachKeepTheirOwnName) {
+    namespace fs = std::filesystem;
     auto& snapshot = SceneObject::create("Holder").add_component<ObjectSnapshot>();
     make_box("Pot", {0, 1.5f, 0}, Color::green(), Layers::kModel);
     snapshot.TakeSnapshot({64, 64});
+    EXPECT_EQ(snapshot.lastPath, expected_path(64, 64));
     make_box("Other", {0, 1.5f, 0}, Color::blue(), Layers::kModel).transform().set_local_scale({3, 3, 3});
     snapshot.TakeSnapshot({64, 64});
-    auto folder = std::filesystem::path(h_.data_path()) / "Screenshots";
+    const std::string second = expected_path(64, 64).replace(expected_path(64, 64).size() - 4, 4, "_2.png");
+    EXPECT_EQ(snapshot.lastPath, second);
+    const fs::path outside = fs::path(h_.data_path()) / "outside.txt";
+    std::ofstream(outside) << "theirs";
+    const std::string third = expected_path(64, 64).replace(expected_path(64, 64).size() - 4, 4, "_3.png");
+    fs::create_symlink(outside, third);
+    snapshot.TakeSnapshot({64, 64});
+    EXPECT_EQ(snapshot.lastPath, expected_path(64, 64).replace(expected_path(64, 64).size() - 4, 4, "_4.png"));
+    EXPECT_EQ(Texture::decode_png(read(expected_path(64, 64)))->get_pixel(32, 32), Color32(0, 255, 0, 255))
+        << "the first picture, kept";
+    EXPECT_EQ(Texture::decode_png(read(second))->get_pixel(32, 32), Color32(0, 0, 255, 255));
+    std::ifstream theirs(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : fs::directory_iterator(screenshots())) {
         (void)entry;
         ++files;
     }
-    EXPECT_EQ(files, 1);
-    std::ifstream file(expected_path(64, 64), std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(Texture::decode_png(bytes)->get_pixel(32, 32), Color32(0, 0, 255, 255)) << "the second picture";
+    EXPECT_EQ(files, 4);
 }
 
 TEST_F(SnapshotTest, TheCameraFollowsItsObjectAndLooksAlongTheWorldForward) {
@@ -145,9 +158,11 @@ TEST_F(SnapshotTest, AFailedWriteKeepsTheEarlierPictureAndSaysWhy) {
         fs::path in_the_way;     // made a folder (or, for the Screenshots folder, a file) first
         std::string reason;
     };
+    // The earlier picture keeps its name; the next one would have been "_2". (A folder at a
+    // picture's name is passed by like any name that is taken.)
+    const fs::path next = path.parent_path() / (path.stem().string() + "_2.png");
     const Case cases[] = {
         {"a file size limit, as a full disk", 100, {}, "File too large"},
-        {"a folder at the picture's path", 0, path, "Is a directory"},
         {"a file where the Screenshots folder goes", 0, screenshots(), "Not a directory"},
     };
     auto& snapshot = SceneObject::create("Holder").add_component<ObjectSnapshot>();
@@ -159,7 +174,6 @@ TEST_F(SnapshotTest, AFailedWriteKeepsTheEarlierPictureAndSaysWhy) {
         paint.set_color(Color::green());
         snapshot.TakeSnapshot({64, 64});  // the earlier, good picture
         const std::vector<std::uint8_t> good = read(path);
-        if (c.in_the_way == path) fs::remove(path), fs::create_directory(path);
         if (c.in_the_way == screenshots()) fs::remove_all(screenshots()), std::ofstream(screenshots()) << "x";
         h_.log().clear();
 
@@ -175,7 +189,8 @@ TEST_F(SnapshotTest, AFailedWriteKeepsTheEarlierPictureAndSaysWhy) {
         if (c.file_size_limit != 0) with_file_size_limit(c.file_size_limit, take);
         else take();
 
-        EXPECT_EQ(message, "The snapshot could not be written to " + path.string() + ": " + c.reason);
+        EXPECT_EQ(message, "The snapshot could not be written to " + (c.in_the_way.empty() ? next : path).string() +
+                               ": " + c.reason);
         EXPECT_TRUE(h_.log().texts().empty()) << "no \"Took screenshot\" for a picture that is not there";
         if (c.in_the_way.empty()) {
             EXPECT_EQ(read(path), good) << "the earlier picture, whole";
