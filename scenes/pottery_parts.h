@@ -77,6 +77,6 @@ struct Ui {
 
 World build_world();
 // The camera places the cup's outline over the pot.
-Ui build_ui(const engine::Camera& camera);
+Ui build_ui(engine::Camera& camera);
 
 }  // namespace scenes::pottery

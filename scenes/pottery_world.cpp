@@ -71,6 +71,7 @@ void build_studio(World& world) {
     eye.transform().set_rotation(Quaternion::euler(pitch, 0, 0));
     world.camera = &eye.add_component<Camera>();
     world.camera->field_of_view = 60.0f;
+    world.camera->keep_width_below_aspect = 9.0f / 16.0f;  // a taller phone sees more above and below the pot
     world.camera->background_color = {0.93f, 0.86f, 0.76f, 1.0f};
 
     auto& table = shape(nullptr, "Table", primitives::cube(), standard({0.55f, 0.38f, 0.26f, 1}),
