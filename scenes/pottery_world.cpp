@@ -109,7 +109,13 @@ void build_pot(World& world) {
     world.pot = &object.add_component<GameViews::PotteryPrototype>();
     world.pot->_Camera = *world.camera;
     world.pot->_BakeMaterials = {make_glaze_material()};
-    object.add_component<GameViews::ViewUtils::ObjectSnapshot>();
+    // The pot's picture is taken from where it stands, but not from the pot itself: the
+    // snapshot camera sits 3 units behind its holder in the holder's own frame and looks along
+    // the world's forward axis, so a holder that spins would put it beside the pot, looking
+    // past it, as often as not (a white picture).
+    auto& still = SceneObject::create("PotSnapshot");
+    still.transform().set_position(object.transform().position());
+    world.snapshot = &still.add_component<GameViews::ViewUtils::ObjectSnapshot>();
 }
 
 std::shared_ptr<Material> glow() {
