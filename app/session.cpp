@@ -236,8 +236,8 @@ bool Session::State::take_pictures(int pot) {
         engine::Log::error("Pot {}: a picture was not written: {}", pot, error.what());
         written = false;
     };
-    if (auto* pot_object = engine::SceneObject::find("Pot")) {
-        if (auto* snapshot = pot_object->get_component<GameViews::ViewUtils::ObjectSnapshot>()) {
+    if (auto* holder = engine::SceneObject::find("PotSnapshot")) {
+        if (auto* snapshot = holder->get_component<GameViews::ViewUtils::ObjectSnapshot>()) {
             try {
                 snapshot->TakeSnapshot({512, 512});  // logs "Took screenshot to: <path>"
             } catch (const engine::Error& error) {

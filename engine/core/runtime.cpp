@@ -1,6 +1,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -48,6 +49,7 @@ Runtime::Runtime(RuntimeOptions options) {
     }
     real_start_ = last_real_ = clock_->now();
     max_frame_time_ = options.max_frame_time;
+    max_update_time_ = options.max_update_time;
     active_scene_ = std::make_unique<Scene>("");
     persistent_scene_ = std::make_unique<Scene>("Persistent");
     current_ = this;
@@ -206,6 +208,18 @@ void Runtime::frame() {
     double real = clock_->now();
     double elapsed = std::clamp(real - last_real_, 0.0, max_frame_time_);
     last_real_ = real;
+    // A slow frame's time is played in equal passes none longer than max_update_time; only
+    // the last is drawn.
+    int passes = 1;
+    if (max_update_time_ > 0.0 && std::isfinite(max_update_time_) && elapsed > max_update_time_ + kTimeTolerance)
+        passes = static_cast<int>(std::ceil(elapsed / max_update_time_ - kTimeTolerance));
+    for (int pass = 1; pass <= passes; ++pass) {
+        run_pass(elapsed / passes, pass == passes);
+        end_of_frame();
+    }
+}
+
+void Runtime::run_pass(double elapsed, bool drawn) {
     time_.frame += 1;
     time_.unscaled_delta = static_cast<float>(elapsed);
     time_.frame_delta = static_cast<float>(elapsed * time_.scale);
@@ -229,8 +243,8 @@ void Runtime::frame() {
         if (c != nullptr && c->enable_hooked_ && c->first_frame_done_)
             guarded(*c, "on_late_frame", [&] { c->on_late_frame(); });
     }
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_render();
-    end_of_frame();
+    if (drawn)
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_render();
 }
 
 void Runtime::run_first_frames() {

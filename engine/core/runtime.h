@@ -44,6 +44,11 @@ struct RuntimeOptions {
     // Longest frame the runtime accounts for: a longer pause (a breakpoint, a stalled
     // device) counts as this long, so physics does not try to catch up all at once.
     double max_frame_time = 1.0 / 3.0;
+    // Longest stretch of time one pass of the game's hooks covers. A slower frame is played
+    // as several passes of at most this long, drawn once at the end: what moves a little each
+    // frame moves as far in a second at 5 frames a second as at 60, and a slow screen costs
+    // game logic, not the game's pace. Beyond max_frame_time the game plays in slow motion.
+    double max_update_time = 1.0 / 20.0;
 };
 
 class Runtime {
@@ -60,7 +65,8 @@ public:
 
     // Replaces the loaded scene at once, between frames (start-up, tests).
     void load_scene_now(std::string_view name);
-    // Runs one frame, its length read from the clock.
+    // Runs one frame, its length read from the clock (in passes of at most max_update_time,
+    // each a frame of the game's hooks, the last one drawn).
     void frame();
 
     // The engine subsystem of type S, made on first use (with this runtime if S takes one).
@@ -105,6 +111,8 @@ public:
     double real_time() const { return clock_->now() - real_start_; }
     double max_frame_time() const { return max_frame_time_; }
     void set_max_frame_time(double seconds) { max_frame_time_ = seconds; }
+    double max_update_time() const { return max_update_time_; }
+    void set_max_update_time(double seconds) { max_update_time_ = seconds; }
 
     // --- used by the facades ---
     void request_load(std::string_view name);
@@ -143,6 +151,7 @@ private:
     template <class F>
     void guarded(Component& component, const char* hook, F&& call);
     void run_first_frames();
+    void run_pass(double elapsed, bool drawn);
     void run_physics_steps(double game_elapsed);
     void run_due_calls();
     void run_routines();
@@ -169,6 +178,7 @@ private:
     double real_start_;
     double last_real_;
     double max_frame_time_;
+    double max_update_time_;
     TimeState time_;
     double accumulator_ = 0.0;
     bool in_frame_ = false;

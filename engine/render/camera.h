@@ -23,6 +23,10 @@ enum class CameraClear { SolidColor, DepthOnly, Nothing };
 class Camera : public Component {
 public:
     float field_of_view = 60.0f;  // vertical, degrees
+    // Where set (width / height), a picture narrower than this aspect keeps the width this
+    // aspect would show: the vertical field grows instead, so that a taller phone shows more
+    // above and below, never less at the sides.
+    float keep_width_below_aspect = 0.0f;
     float near_clip_plane = 0.3f;
     float far_clip_plane = 1000.0f;
     CameraClear clear_flags = CameraClear::SolidColor;
@@ -36,6 +40,8 @@ public:
     int pixel_width() const;
     int pixel_height() const;
     float aspect() const;
+    // The vertical field of view in effect for the picture's aspect, degrees.
+    float vertical_field_of_view() const;
 
     Matrix4x4 world_to_camera_matrix() const;
     Matrix4x4 projection_matrix() const;

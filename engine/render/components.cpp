@@ -28,18 +28,25 @@ float Camera::aspect() const {
     return static_cast<float>(pixel_width()) / static_cast<float>(std::max(pixel_height(), 1));
 }
 
+float Camera::vertical_field_of_view() const {
+    const float a = aspect();
+    if (!(keep_width_below_aspect > 0.0f) || a >= keep_width_below_aspect) return field_of_view;
+    const float tan_half = std::tan(field_of_view * mathf::deg2rad * 0.5f) * keep_width_below_aspect / a;
+    return 2.0f * std::atan(tan_half) * mathf::rad2deg;
+}
+
 Matrix4x4 Camera::world_to_camera_matrix() const {
     // The camera's placement without scale, inverted.
     return Matrix4x4::trs(transform().position(), transform().rotation(), Vector3::one()).inverse();
 }
 
 Matrix4x4 Camera::projection_matrix() const {
-    return Matrix4x4::perspective(field_of_view, aspect(), near_clip_plane, far_clip_plane);
+    return Matrix4x4::perspective(vertical_field_of_view(), aspect(), near_clip_plane, far_clip_plane);
 }
 
 Ray Camera::screen_point_to_ray(Vector3 screen_point) const {
     // The point on the near plane, in camera space, then into the world.
-    float tan_half = std::tan(field_of_view * mathf::deg2rad * 0.5f);
+    float tan_half = std::tan(vertical_field_of_view() * mathf::deg2rad * 0.5f);
     float ndc_x = 2.0f * screen_point.x / static_cast<float>(pixel_width()) - 1.0f;
     float ndc_y = 2.0f * screen_point.y / static_cast<float>(pixel_height()) - 1.0f;
     Vector3 direction(ndc_x * tan_half * aspect(), ndc_y * tan_half, 1.0f);
@@ -50,7 +57,7 @@ Ray Camera::screen_point_to_ray(Vector3 screen_point) const {
 
 Vector3 Camera::world_to_screen_point(Vector3 world_point) const {
     Vector3 local = world_to_camera_matrix().multiply_point3x4(world_point);
-    float tan_half = std::tan(field_of_view * mathf::deg2rad * 0.5f);
+    float tan_half = std::tan(vertical_field_of_view() * mathf::deg2rad * 0.5f);
     float ndc_x = local.x / (local.z * tan_half * aspect());
     float ndc_y = local.y / (local.z * tan_half);
     return {(ndc_x + 1.0f) * 0.5f * static_cast<float>(pixel_width()),
@@ -58,7 +65,7 @@ Vector3 Camera::world_to_screen_point(Vector3 world_point) const {
 }
 
 Vector3 Camera::screen_to_world_point(Vector3 screen_point) const {
-    float tan_half = std::tan(field_of_view * mathf::deg2rad * 0.5f);
+    float tan_half = std::tan(vertical_field_of_view() * mathf::deg2rad * 0.5f);
     float ndc_x = 2.0f * screen_point.x / static_cast<float>(pixel_width()) - 1.0f;
     float ndc_y = 2.0f * screen_point.y / static_cast<float>(pixel_height()) - 1.0f;
     Vector3 local(ndc_x * tan_half * aspect() * screen_point.z, ndc_y * tan_half * screen_point.z,

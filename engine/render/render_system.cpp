@@ -265,4 +265,22 @@ void Screen::set_size(int width, int height) {
     RenderSystem::get().device().set_screen_size(width, height);
 }
 
+Rect Screen::safe_area() {
+    const float* inset = RenderSystem::get().safe_insets_;
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    // Insets that leave nothing are a platform's mistake: the whole screen then.
+    const float left = std::clamp(inset[0], 0.0f, w), right = std::clamp(inset[2], 0.0f, w);
+    const float top = std::clamp(inset[1], 0.0f, h), bottom = std::clamp(inset[3], 0.0f, h);
+    if (left + right >= w || top + bottom >= h) return {0, 0, w, h};
+    return {left, bottom, w - left - right, h - top - bottom};
+}
+
+void Screen::set_safe_insets(float left, float top, float right, float bottom) {
+    float* inset = RenderSystem::get().safe_insets_;
+    inset[0] = left;
+    inset[1] = top;
+    inset[2] = right;
+    inset[3] = bottom;
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/system.h"
+#include "engine/math/rect.h"
 #include "engine/render/graphics_device.h"
 
 namespace engine {
@@ -84,6 +85,8 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<ScreenOverlay*> overlays_;
     std::uint64_t frames_rendered_ = 0;
+    friend class Screen;
+    float safe_insets_[4] = {0, 0, 0, 0};  // left, top, right, bottom
     std::uint64_t backdrops_restored_ = 0;
     // One camera's draws, sorted before drawing; kept to spare the frame its allocations.
     struct Draw {
@@ -106,6 +109,11 @@ public:
     static int height();
     // Headless: resizes the offscreen screen (the window decides its own size).
     static void set_size(int width, int height);
+    // The part of the screen no notch, rounded corner or system bar covers, in pixels from
+    // the bottom left: the whole screen unless the platform gave insets.
+    static Rect safe_area();
+    // The platform's insets from each edge, in pixels (a browser's env(safe-area-inset-*)).
+    static void set_safe_insets(float left, float top, float right, float bottom);
 };
 
 // Renders the screen now and reads it back: a picture of what a player would see.

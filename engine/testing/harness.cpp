@@ -20,6 +20,7 @@ Harness::Harness(double frame_time)
     options.clock = &clock_;
     // Tests choose their frame lengths; none is cut short.
     options.max_frame_time = std::numeric_limits<double>::infinity();
+    options.max_update_time = std::numeric_limits<double>::infinity();
     runtime_.emplace(options);
     Application::set_paused(false);
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -11,6 +12,10 @@
 namespace engine {
 
 float Canvas::scale_factor() const {
+    if (expand) {
+        const Rect safe = Screen::safe_area();
+        return std::min(safe.width / reference_resolution.x, safe.height / reference_resolution.y);
+    }
     float w = static_cast<float>(Screen::width()) / reference_resolution.x;
     float h = static_cast<float>(Screen::height()) / reference_resolution.y;
     // Alike in log space, so that halving one and doubling the other balance out.

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/safe_area.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ void collect(Transform& t, std::vector<Graphic*>& out) {
 }
 
 void layout_tree(Transform& t) {
+    if (auto* safe = t.scene_object().get_component<SafeArea>()) safe->fit();
     if (auto* rect = t.scene_object().get_component<UiRect>()) rect->layout();
     for (std::size_t i = 0; i < t.child_count(); ++i)
         layout_tree(t.child(i));

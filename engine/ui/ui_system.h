@@ -35,6 +35,9 @@ public:
     void on_input() override;
     void draw_overlay(GraphicsDevice& device) override;
 
+    // What is drawn: the active canvases by draw order, then each graphic in hierarchy order.
+    std::vector<Graphic*> graphics_in_order();
+
 private:
     struct PointerState {
         Ref<SceneObject> hovered;    // the object whose Enter handler has the pointer
@@ -45,9 +48,6 @@ private:
     };
     void process(int pointer_id, Vector2 position, bool down, bool hovering);
     void move_to(PointerState& state, PointerEventData& data, SceneObject* over);
-    // Canvases by draw order, then each graphic in hierarchy order.
-    std::vector<Graphic*> graphics_in_order();
-
     std::vector<Canvas*> canvases_;
     std::map<int, PointerState> pointers_;
     bool registered_ = false;

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/pot/object_snapshot.h"
 #include "game/pot/pottery_prototype.h"
 #include "game/tools/tools_control.h"
 
@@ -19,6 +20,7 @@ namespace scenes::pottery {
 struct World {
     engine::Camera* camera = nullptr;
     GameViews::PotteryPrototype* pot = nullptr;
+    GameViews::ViewUtils::ObjectSnapshot* snapshot = nullptr;  // the pot's pictures, from a still holder
     GameUtils::Control::ToolsControl* rig = nullptr;  // all but its start mask
     std::vector<engine::Ref<engine::SceneObject>> attachments;  // hidden in the kiln
 };
@@ -77,6 +79,6 @@ struct Ui {
 
 World build_world();
 // The camera places the cup's outline over the pot.
-Ui build_ui(const engine::Camera& camera);
+Ui build_ui(engine::Camera& camera);
 
 }  // namespace scenes::pottery

@@ -71,6 +71,7 @@ void build_studio(World& world) {
     eye.transform().set_rotation(Quaternion::euler(pitch, 0, 0));
     world.camera = &eye.add_component<Camera>();
     world.camera->field_of_view = 60.0f;
+    world.camera->keep_width_below_aspect = 9.0f / 16.0f;  // a taller phone sees more above and below the pot
     world.camera->background_color = {0.93f, 0.86f, 0.76f, 1.0f};
 
     auto& table = shape(nullptr, "Table", primitives::cube(), standard({0.55f, 0.38f, 0.26f, 1}),
@@ -111,7 +112,13 @@ void build_pot(World& world) {
     world.pot = &object.add_component<GameViews::PotteryPrototype>();
     world.pot->_Camera = *world.camera;
     world.pot->_BakeMaterials = {make_glaze_material()};
-    object.add_component<GameViews::ViewUtils::ObjectSnapshot>();
+    // The pot's picture is taken from where it stands, but not from the pot itself: the
+    // snapshot camera sits 3 units behind its holder in the holder's own frame and looks along
+    // the world's forward axis, so a holder that spins would put it beside the pot, looking
+    // past it, as often as not (a white picture).
+    auto& still = SceneObject::create("PotSnapshot");
+    still.transform().set_position(object.transform().position());
+    world.snapshot = &still.add_component<GameViews::ViewUtils::ObjectSnapshot>();
 }
 
 std::shared_ptr<Material> glow() {

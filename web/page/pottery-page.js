@@ -33,6 +33,31 @@
   if (/^[1-9][0-9]{0,3}$/.test(params.get('pots') || '')) args.push('--pots', params.get('pots'));
   if (/^[1-9][0-9]?$/.test(params.get('speed') || '')) args.push('--speed', params.get('speed'));
 
+  // The canvas draws at the device's pixel ratio, up to a budget of pixels: a phone at a ratio
+  // of 3 would otherwise shade nine times the pixels of ratio 1 in software or on a small
+  // GPU. Past the budget the canvas draws fewer pixels and the browser scales them up. The
+  // game's window (SDL) sizes its canvas from devicePixelRatio, so the page gives it the
+  // ratio it may use. The game's own pictures (snapshots, saved pictures) keep their sizes.
+  const PIXEL_BUDGET = 1.0e6;
+  const deviceRatio = window.devicePixelRatio || 1;
+  function budgetRatio() {
+    const pixels = window.innerWidth * window.innerHeight * deviceRatio * deviceRatio;
+    return pixels > PIXEL_BUDGET ? deviceRatio * Math.sqrt(PIXEL_BUDGET / pixels) : deviceRatio;
+  }
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: budgetRatio });
+
+  // The safe area (what no notch, rounded corner or system bar covers) in the canvas's own
+  // pixels, for the game to lay its UI out inside.
+  const insets = document.getElementById('insets');
+  function tellSafeArea() {
+    if (!Module.calledRun) return;
+    const style = getComputedStyle(insets);
+    const scale = canvas.width / (canvas.getBoundingClientRect().width || 1);
+    const px = (side) => (parseFloat(style['padding' + side]) || 0) * scale;
+    Module.ccall('pottery_set_safe_insets', null, ['number', 'number', 'number', 'number'],
+                 [px('Left'), px('Top'), px('Right'), px('Bottom')]);
+  }
+
   // Files the game changed are saved to IndexedDB once per batch.
   let saving = false, again = false;
   function persistFiles() {
@@ -84,18 +109,29 @@
     onRuntimeInitialized: () => {
       cover.style.display = 'none';
       canvas.focus();
+      // After the game's first frame, once its window has sized the canvas.
+      requestAnimationFrame(() => { tellSafeArea(); waitWhileTurned(); });
     },
     onAbort: (what) => fail('The game stopped: ' + what),
   };
 
-  // A hidden page plays no frames: the game pauses (its pause hooks run now) and its frame
-  // loop stops until the page shows again.
-  document.addEventListener('visibilitychange', () => {
+  // A hidden page plays no frames, nor does a phone on its side (the page asks for it to be
+  // turned upright): the game pauses (its pause hooks run now) and its frame loop stops until
+  // the page shows again, upright.
+  const turned = window.matchMedia('(orientation: landscape) and (max-height: 540px) and (pointer: coarse)');
+  let waiting = false;
+  function waitWhileTurned() {
     if (!Module.calledRun) return;
-    Module.ccall('pottery_set_paused', null, ['number'], [document.hidden ? 1 : 0]);
-    if (document.hidden) Module.pauseMainLoop();
+    const wait = document.hidden || turned.matches;
+    if (wait === waiting) return;
+    waiting = wait;
+    Module.ccall('pottery_set_paused', null, ['number'], [wait ? 1 : 0]);
+    if (wait) Module.pauseMainLoop();
     else Module.resumeMainLoop();
-  });
+  }
+  document.addEventListener('visibilitychange', waitWhileTurned);
+  turned.addEventListener('change', waitWhileTurned);
+  window.addEventListener('resize', () => requestAnimationFrame(tellSafeArea));
 
   // The code is most of the download: fetch it ourselves to show how far it has come.
   async function fetchWithProgress(url, share) {

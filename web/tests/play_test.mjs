@@ -144,7 +144,7 @@ try {
   let inked = 0;
   for (let dx = -60; dx <= 60; dx += 4) {
     const c = picture.at(score.x + dx, score.y);
-    if (c[0] > 180 && c[1] < 150 && c[2] < 110) ++inked;  // the score's orange on the cream card
+    if (c[0] > 120 && c[0] > c[1] + 50 && c[1] > c[2]) ++inked;  // the score's burnt orange on the cream card
   }
   assert.ok(inked >= 3, `the score's digits are drawn (${inked} orange samples)`);
   step('the reward screen shows the score');

@@ -176,9 +176,11 @@ public:
         use(*context_);
         if (bound_depth_format_ == kCannotKeep) return false;
         KeptGpu& kept = resources_.kept(image, bound_width_, bound_height_, bound_depth_format_);
+        if (!kept.filled) return false;
+        if (bound_framebuffer_ == 0) touch_window_buffer();
         // The copy back has the formats and sizes the keeping copy was checked with, so it asks
         // GL for no error: in a browser every error query waits for the GPU's whole queue.
-        return kept.filled && blit(kept.framebuffer, bound_framebuffer_, Check::Nothing);
+        return blit(kept.framebuffer, bound_framebuffer_, Check::Nothing);
     }
 
     void smooth_edges(const PixelRect& area) override {
@@ -223,6 +225,18 @@ private:
             glDeleteSync(previous_frame_);
         }
         previous_frame_ = done;
+    }
+
+    // A browser hands the page a fresh drawing buffer after each frame it shows, and clears it
+    // on the frame's first clear or draw, but a blit into it does not count: the kept backdrop
+    // copied in first would be wiped by the pot's draw after it. A clear of one pixel (which
+    // the copy then covers) has that clearing done first; elsewhere it costs next to nothing.
+    void touch_window_buffer() {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     enum class Check { Errors, Nothing };

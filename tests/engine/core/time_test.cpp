@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/core/system.h"
 #include "engine/core/time.h"
 #include "engine/testing/harness.h"
 
@@ -77,6 +82,43 @@ TEST(Time, ALongStallCountsAsTheLongestFrame) {
     h.step(1, 5.0);
     EXPECT_EQ(counter.steps, 5);
     EXPECT_NEAR(Time::now(), 0.1, 1e-9);
+}
+
+struct FrameDeltas : Component {
+    std::vector<float> deltas;
+    void on_frame() override { deltas.push_back(Time::delta()); }
+};
+struct DrawCounter : System {
+    int draws = 0;
+    void on_render() override { ++draws; }
+};
+
+// A slow screen: each frame's time is played in equal passes of the hooks, none longer than
+// the runtime allows, and drawn once; past the longest frame the game goes in slow motion.
+TEST(Time, ASlowFrameIsPlayedInShortPassesAndDrawnOnce) {
+    const struct {
+        double frame_time;
+        int passes;
+    } cases[] = {{1.0 / 60.0, 1}, {0.05, 1}, {0.2, 4}, {1.0 / 3.0, 7}, {2.0, 7}};
+    for (const auto& c : cases) {
+        Harness h;
+        h.runtime().set_max_update_time(0.05);
+        h.runtime().set_max_frame_time(1.0 / 3.0);
+        auto& draws = h.runtime().system<DrawCounter>();
+        auto& frames = SceneObject::create("frames").add_component<FrameDeltas>();
+        auto& steps = SceneObject::create("steps").add_component<StepCounter>();
+        h.step();  // the first frame's hooks
+        frames.deltas.clear();
+        steps.steps = draws.draws = 0;
+        const double before = Time::now();
+        h.step(1, c.frame_time);
+        const double played = std::min(c.frame_time, 1.0 / 3.0);
+        EXPECT_EQ(draws.draws, 1) << c.frame_time;
+        ASSERT_EQ(frames.deltas.size(), static_cast<std::size_t>(c.passes)) << c.frame_time;
+        for (float d : frames.deltas) EXPECT_NEAR(d, played / c.passes, 1e-6) << c.frame_time;
+        EXPECT_NEAR(Time::now() - before, played, 1e-9) << c.frame_time;
+        EXPECT_NEAR(steps.steps, played / 0.02, 1.0) << c.frame_time;
+    }
 }
 
 }  // namespace

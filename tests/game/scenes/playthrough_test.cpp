@@ -191,7 +191,7 @@ TEST_F(Playthrough, AReloadGivesAFreshLockScreenAndKeepsWhatOutlivesScenes) {
     EXPECT_EQ(watch.seen, "200");
     // SAVE keeps the finished pot's picture in the data folder (in the browser, a download).
     tap("SavePictureBtn");
-    const std::string saved = view()._Model->get_component<GameViews::ViewUtils::ObjectSnapshot>()->lastPath;
+    const std::string saved = object("PotSnapshot").get_component<GameViews::ViewUtils::ObjectSnapshot>()->lastPath;
     EXPECT_THAT(saved, ::testing::StartsWith(h.data_path() + "/Screenshots/screen_512x512_"));
     EXPECT_TRUE(std::filesystem::is_regular_file(saved));
     EXPECT_THAT(h.log().texts(), ::testing::Contains("Saved the pot's picture: " + saved));
