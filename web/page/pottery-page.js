@@ -88,6 +88,21 @@
     onAbort: (what) => fail('The game stopped: ' + what),
   };
 
+  // Phones let a page's sound start only inside a gesture that ends: touchend, pointerup, click
+  // or keydown (touchstart does not count there, and emscripten's own resume listens to it). The
+  // audio context is resumed from those, caught on the way down to the canvas and never
+  // prevented, every time it is not running (a phone may also suspend it when a call comes in).
+  const kAudioGestures = ['touchend', 'pointerup', 'click', 'keydown'];
+  function wakeTheAudio() {
+    const context = typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (context && context.state !== 'running' && context.state !== 'closed') {
+      context.resume().catch(() => {});
+    }
+  }
+  for (const type of kAudioGestures) {
+    window.addEventListener(type, wakeTheAudio, { capture: true, passive: true });
+  }
+
   // A hidden page plays no frames: the game pauses (its pause hooks run now) and its frame
   // loop stops until the page shows again.
   document.addEventListener('visibilitychange', () => {
