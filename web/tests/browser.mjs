@@ -48,6 +48,8 @@ export async function openGame(site, { query = '', scale = 1, width = 405, heigh
   const session = await page.createCDPSession();
   game.session = session;
   game.startedIn = Date.now() - started;
+  game.server = server;
+  game.browser = browser;
   game.close = async () => { await browser.close(); server.close(); };
   return game;
 }
