@@ -185,11 +185,12 @@
   }
 
   // Installed, the game starts with no network: a service worker keeps this build's files. It
-  // is registered once the game runs, so that its own downloads do not slow the first start.
+  // is registered a moment after the game has started, so that its start-up and its downloads
+  // do not hold back the game's first frames.
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('service-worker.js').catch((error) =>
-      console.warn('pottery: the game cannot be kept for playing offline:', error));
+    setTimeout(() => navigator.serviceWorker.register('service-worker.js').catch((error) =>
+      console.warn('pottery: the game cannot be kept for playing offline:', error)), 1500);
   }
 
   show('Loading…');
