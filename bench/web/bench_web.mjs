@@ -1,7 +1,8 @@
 // The browser build's figures, in headless Chromium on SwiftShader:
-//   download   the page's files as served, gzipped (gzip -9), and their sum
+//   download   what a first visit downloads, raw, gzip and brotli (the build's twins)
 //   first frame  from the page's navigation to the game's first frame of the lock screen
-//               (the median of three loads, each with an empty cache)
+//               (the median of three loads, each with an empty cache; then one tab loaded
+//               and reloaded five times)
 //   shaping frame  while a finger sweeps the clamp against the clay: the time the game's
 //               frame takes on the page's main thread (emscripten's main loop, from its
 //               pre- to its post-hook) and the time between two animation frames (the
@@ -21,42 +22,59 @@ const only = process.argv[3];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 
+// What a first visit downloads: the page's files as served, each raw and as the server sends
+// it compressed (the build's .gz and .br twins). The service worker's copies are revalidated,
+// not downloaded again.
+const kFirstVisit = ['index.html', 'pottery-page.js', 'pottery.js', 'pottery.wasm', 'pottery.data',
+  'manifest.webmanifest', 'icon-192.png', 'service-worker.js'];
 function download() {
-  let raw = 0, packed = 0;
-  for (const name of fs.readdirSync(site).sort()) {
-    const bytes = fs.readFileSync(path.join(site, name));
-    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
-    packed += gz;
-    console.log(`download  ${name.padEnd(16)} ${(bytes.length / 1024).toFixed(0).padStart(6)} KiB  gzip ${(gz / 1024).toFixed(0).padStart(6)} KiB`);
+  const total = [0, 0, 0];
+  for (const name of kFirstVisit) {
+    const sizes = ['', '.gz', '.br'].map((twin) => fs.statSync(path.join(site, name + twin)).size);
+    sizes.forEach((size, i) => { total[i] += size; });
+    const kib = (n) => (n / 1024).toFixed(0).padStart(6);
+    console.log(`download  ${name.padEnd(20)} ${kib(sizes[0])} KiB  gzip ${kib(sizes[1])} KiB  brotli ${kib(sizes[2])} KiB`);
   }
-  console.log(`download  total            ${(raw / 1024).toFixed(0).padStart(6)} KiB  gzip ${(packed / 1048576).toFixed(2)} MiB`);
+  const mb = (n) => `${(n / 1e6).toFixed(2)} MB (${(n / 1048576).toFixed(2)} MiB)`;
+  console.log(`download  total  raw ${mb(total[0])}, gzip ${mb(total[1])}, brotli ${mb(total[2])}`);
 }
 
-// The first frame: the page watches each animation frame for the game's frame count.
+// The first frame: the page watches each animation frame for the game's frame count. Three
+// cold loads (each an empty cache, a new browser), then one tab reloaded five times.
+const watchForTheFirstFrame = () => {
+  const watch = () => {
+    if (window.Module && Module.calledRun) {
+      const state = JSON.parse(Module.ccall('pottery_query', 'string', ['string'], ['state']));
+      if (state && state.frames >= 1 && state.stage === 'LockScreen') {
+        window.__firstFrame = performance.now();
+        return;
+      }
+    }
+    requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
+};
+async function firstFrameOf(game) {
+  await game.waitFor(() => game.page.evaluate(() => window.__firstFrame !== undefined), 30000, 'the first frame');
+  return game.page.evaluate(() => window.__firstFrame);
+}
 async function firstFrame() {
   const times = [];
   for (let i = 0; i < 3; ++i) {
-    const game = await openGame(site, {
-      beforeLoad: (page) => page.evaluateOnNewDocument(() => {
-        const watch = () => {
-          if (window.Module && Module.calledRun) {
-            const state = JSON.parse(Module.ccall('pottery_query', 'string', ['string'], ['state']));
-            if (state && state.frames >= 1 && state.stage === 'LockScreen') {
-              window.__firstFrame = performance.now();
-              return;
-            }
-          }
-          requestAnimationFrame(watch);
-        };
-        requestAnimationFrame(watch);
-      }),
-    });
-    await game.waitFor(() => game.page.evaluate(() => window.__firstFrame !== undefined), 30000, 'the first frame');
-    times.push(await game.page.evaluate(() => window.__firstFrame));
+    const game = await openGame(site, { beforeLoad: (page) => page.evaluateOnNewDocument(watchForTheFirstFrame) });
+    times.push(await firstFrameOf(game));
     await game.close();
   }
-  console.log(`first frame  ${median(times).toFixed(0)} ms (loads: ${times.map((t) => t.toFixed(0)).join(', ')} ms)`);
+  console.log(`first frame  cold ${median(times).toFixed(0)} ms (loads: ${times.map((t) => t.toFixed(0)).join(', ')} ms)`);
+  const game = await openGame(site, { beforeLoad: (page) => page.evaluateOnNewDocument(watchForTheFirstFrame) });
+  const reloads = [await firstFrameOf(game)];
+  for (let i = 1; i <= 5; ++i) {
+    await game.seconds(2);  // the lock screen plays a moment, as a player's would
+    await game.page.reload();
+    reloads.push(await firstFrameOf(game));
+  }
+  await game.close();
+  console.log(`first frame  one tab, loaded then reloaded five times: ${reloads.map((t) => t.toFixed(0)).join(', ')} ms`);
 }
 
 async function shapingFrame() {

@@ -12,4 +12,8 @@ namespace engine {
 // nothing more on the desktop). False when the platform could not offer it.
 bool offer_download(const std::string& path, const std::string& name);
 
+// True where an offered file goes on to the player's downloads (the browser), false where it
+// stays in the data folder only (the desktop): what the game tells the player depends on it.
+bool offers_downloads();
+
 }  // namespace engine

@@ -14,4 +14,8 @@ bool offer_download(const std::string& path, const std::string& name) {
                path.c_str(), name.c_str()) != 0;
 }
 
+bool offers_downloads() {
+    return true;
+}
+
 }  // namespace engine

@@ -19,6 +19,13 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual std::string description() const = 0;
+
+    // True where the context may be taken away and given back empty (a browser's WebGL): a
+    // device then keeps what it needs to make its GL objects again.
+    virtual bool context_can_be_lost() const { return false; }
+    // How many times the context came back empty: a device makes every GL object again when
+    // this changes.
+    virtual unsigned context_restorations() const { return 0; }
 };
 
 }  // namespace engine

@@ -92,7 +92,13 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     return std::unique_ptr<Window>(new Window(window, context));
 }
 
+Window::Window(SDL_Window* window, SDL_GLContext context)
+    : window_(window), context_(context), loss_(std::make_unique<detail::ContextLoss>()) {
+    detail::watch_context_loss(*loss_);
+}
+
 Window::~Window() {
+    detail::stop_watching_context_loss();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/detail/context_loss.h"
 #include "engine/platform/gl_surface.h"
 
 namespace engine {
@@ -38,16 +39,20 @@ public:
     int width() const override;
     int height() const override;
     std::string description() const override;
+    bool context_can_be_lost() const override { return detail::contexts_can_be_lost(); }
+    unsigned context_restorations() const override { return loss_->restorations; }
 
     // Hands every pending event to the handler; notes a request to close.
     void poll_events(const std::function<void(const SDL_Event&)>& handler);
     bool close_requested() const { return close_requested_; }
 
 private:
-    Window(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+    Window(SDL_Window* window, SDL_GLContext context);
 
     SDL_Window* window_;
     SDL_GLContext context_;
+    // Where the platform counts the context's losses (on the heap: its address is handed out).
+    std::unique_ptr<detail::ContextLoss> loss_;
     bool close_requested_ = false;
 };
 

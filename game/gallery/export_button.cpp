@@ -21,7 +21,7 @@ void ExportButton::Export() {
         try {
             for (const std::string& path : ExportIntoTheDataFolder(*_Keeper->lastEntry))
                 engine::Log::info("Exported the pot: {}", path);
-            said = "Exported as .glb and .stl to the Exports folder";
+            said = "Exported as .glb and .stl " + WhereTheExportWent();
         } catch (const std::exception& error) {
             engine::Log::error("The pot {} was not exported: {}", *_Keeper->lastEntry, error.what());
             said = std::string("Not exported:\n") + error.what();

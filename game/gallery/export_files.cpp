@@ -36,4 +36,8 @@ std::vector<std::string> ExportIntoTheDataFolder(const std::string& entry) {
     return paths;
 }
 
+std::string WhereTheExportWent() {
+    return engine::offers_downloads() ? "to Downloads" : "to the Exports folder";
+}
+
 }  // namespace Gallery

@@ -12,4 +12,8 @@ namespace Gallery {
 // "as <file>: <why>" when a format could not be written (the .glb may be out by then).
 std::vector<std::string> ExportIntoTheDataFolder(const std::string& entry);
 
+// Where the player finds the exported files, as the messages after an export say it: "to the
+// Exports folder" on the desktop, "to Downloads" in the browser, which offers them there.
+std::string WhereTheExportWent();
+
 }  // namespace Gallery

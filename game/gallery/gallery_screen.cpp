@@ -127,7 +127,7 @@ void GalleryScreen::Export() {
     try {
         const std::vector<std::string> paths = ExportIntoTheDataFolder(*shownEntry);
         for (const std::string& path : paths) engine::Log::info("Exported the pot: {}", path);
-        if (_ViewerText) _ViewerText->set_text("Exported as .glb and .stl\nto the Exports folder");
+        if (_ViewerText) _ViewerText->set_text("Exported as .glb and .stl\n" + WhereTheExportWent());
     } catch (const std::exception& error) {
         engine::Log::error("The pot {} was not exported: {}", *shownEntry, error.what());
         if (_ViewerText) _ViewerText->set_text(std::string("Not exported:\n") + error.what());

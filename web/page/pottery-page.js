@@ -11,6 +11,8 @@
   const canvas = document.getElementById('canvas');
   const params = new URLSearchParams(location.search);
   const DATA = '/data';
+  // The build's version and its files' sizes, written in by the site's build (web/build_site.mjs).
+  const BUILD = /* @BUILD@ */ null;
 
   function show(text) { status.textContent = text; }
   function progress(fraction) { bar.style.width = Math.round(Math.min(1, fraction) * 100) + '%'; }
@@ -70,10 +72,13 @@
     });
   }
 
+  // What a download is, by its name: a picture, or a pot to look at (glTF binary) or to print.
+  const kDownloadTypes = { png: 'image/png', glb: 'model/gltf-binary', stl: 'model/stl' };
   function offerDownload(path, name) {
     let bytes;
     try { bytes = FS.readFile(path); } catch (error) { return false; }
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    const type = kDownloadTypes[name.slice(name.lastIndexOf('.') + 1).toLowerCase()] || 'application/octet-stream';
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -90,7 +95,16 @@
     persistFiles: persistFiles,
     offerDownload: offerDownload,
     print: (line) => console.log(line),
-    printErr: (line) => console.warn(line),
+    // The game logs to stderr, each line led by its level: each goes to the console at its own.
+    printErr: (line) => {
+      const level = /^\[(info|warning|error)\] /.exec(line);
+      if (!level) console.warn(line);
+      else if (level[1] === 'info') console.info(line);
+      else if (level[1] === 'warning') console.warn(line);
+      else console.error(line);
+    },
+    // The data file (the font), fetched by the page beside the code rather than after it.
+    getPreloadedPackage: (name) => (name === 'pottery.data' ? gameData : null),
     preRun: [() => {
       // The data folder as the last visit left it, before the game starts.
       FS.mkdir(DATA);
@@ -111,9 +125,55 @@
       canvas.focus();
       // After the game's first frame, once its window has sized the canvas.
       requestAnimationFrame(() => { tellSafeArea(); waitWhileTurned(); });
+      keepForOffline();
     },
     onAbort: (what) => fail('The game stopped: ' + what),
   };
+
+  // Phones let a page's sound start only inside a gesture that ends: touchend, pointerup, click
+  // or keydown (touchstart does not count there, and emscripten's own resume listens to it). The
+  // audio context is resumed from those, caught on the way down to the canvas and never
+  // prevented, every time it is not running (a phone may also suspend it when a call comes in).
+  const kAudioGestures = ['touchend', 'pointerup', 'click', 'keydown'];
+  function wakeTheAudio() {
+    const context = typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (context && context.state !== 'running' && context.state !== 'closed') {
+      context.resume().catch(() => {});
+    }
+  }
+
+  // START goes fullscreen where the browser allows it (a phone's browser tab; the installed game
+  // is standalone already). The request needs the tap's activation, which lasts a few seconds:
+  // after a tap on the lock screen the page watches the game for a second, and asks once the
+  // tap has started shaping.
+  const stage = () => JSON.parse(Module.ccall('pottery_query', 'string', ['string'], ['state']))?.stage;
+  let watchingForStart = false;
+  function fullscreenOnStart() {
+    if (watchingForStart || !window.Module || !Module.calledRun) return;
+    if (!document.fullscreenEnabled || document.fullscreenElement) return;
+    if (matchMedia('(display-mode: standalone), (display-mode: fullscreen)').matches) return;
+    if (stage() !== 'LockScreen') return;
+    watchingForStart = true;
+    const until = performance.now() + 1000;
+    const watch = () => {
+      if (stage() === 'Shaping') {
+        watchingForStart = false;
+        document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+      } else if (performance.now() < until) {
+        requestAnimationFrame(watch);
+      } else {
+        watchingForStart = false;
+      }
+    };
+    requestAnimationFrame(watch);
+  }
+
+  for (const type of kAudioGestures) {
+    window.addEventListener(type, () => {
+      wakeTheAudio();
+      if (type !== 'keydown') fullscreenOnStart();
+    }, { capture: true, passive: true });
+  }
 
   // A hidden page plays no frames, nor does a phone on its side (the page asks for it to be
   // turned upright): the game pauses (its pause hooks run now) and its frame loop stops until
@@ -133,31 +193,46 @@
   turned.addEventListener('change', waitWhileTurned);
   window.addEventListener('resize', () => requestAnimationFrame(tellSafeArea));
 
-  // The code is most of the download: fetch it ourselves to show how far it has come.
-  async function fetchWithProgress(url, share) {
+  // The code and the data are fetched at once, each counted against its size in the build (a
+  // compressed response's Content-Length is not the size its body reads to).
+  let gameData = null;
+  const received = {};
+  async function fetchCounted(url) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status);
-    const total = +response.headers.get('Content-Length') || 0;
+    const total = BUILD ? BUILD.sizes[url] : 0;
     if (!response.body || !total) return new Uint8Array(await response.arrayBuffer());
     const reader = response.body.getReader();
     const chunks = [];
-    let received = 0;
+    let length = 0;
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
       chunks.push(value);
-      received += value.length;
-      progress(share * received / total);
+      length += value.length;
+      received[url] = length;
+      const all = Object.values(BUILD.sizes).reduce((a, b) => a + b, 0);
+      progress(Object.values(received).reduce((a, b) => a + b, 0) / all);
     }
-    const bytes = new Uint8Array(received);
+    const bytes = new Uint8Array(length);
     let at = 0;
     for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
     return bytes;
   }
 
+  // Installed, the game starts with no network: a service worker keeps this build's files. It
+  // is registered a moment after the game has started, so that its start-up and its downloads
+  // do not hold back the game's first frames.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    setTimeout(() => navigator.serviceWorker.register('service-worker.js').catch((error) =>
+      console.warn('pottery: the game cannot be kept for playing offline:', error)), 1500);
+  }
+
   show('Loading…');
-  fetchWithProgress('pottery.wasm', 0.8).then((wasm) => {
+  Promise.all([fetchCounted('pottery.wasm'), fetchCounted('pottery.data')]).then(([wasm, data]) => {
     Module.wasmBinary = wasm;
+    gameData = data.buffer;
     const script = document.createElement('script');
     script.src = 'pottery.js';
     script.onerror = () => fail('The game could not be loaded.');

@@ -18,14 +18,16 @@ export function findChromium() {
   throw new Error('no chromium on PATH (set POTTERY_CHROMIUM)');
 }
 
-// A phone held upright: 405 x 720 CSS pixels, touch, no device scaling unless asked.
+// A phone held upright: 405 x 720 CSS pixels, touch (a desktop's mouse with `hasTouch: false`),
+// no device scaling unless asked.
 // `uncapped` lifts the display's 60 Hz, so that the time between frames is what a frame costs.
+// Sound waits for a gesture, as a phone's browser has it (no autoplay switch).
 export async function openGame(site, { query = '', scale = 1, width = 405, height = 720, beforeLoad, uncapped = false,
-                                       flags = [], waitForGame = true } = {}) {
+                                       flags = [], waitForGame = true, hasTouch = true } = {}) {
   const server = await serve(site);
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
+    '--no-first-run', '--disable-quic'];
   if (uncapped) args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
   args.push(...flags);
   // Chromium refuses to start as root with its sandbox; other users keep it.
@@ -33,7 +35,7 @@ export async function openGame(site, { query = '', scale = 1, width = 405, heigh
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
     userDataDir: fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'pottery-chromium-')) });
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: hasTouch, hasTouch });
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => lines.push('pageerror: ' + error.message));
@@ -46,6 +48,8 @@ export async function openGame(site, { query = '', scale = 1, width = 405, heigh
   const session = await page.createCDPSession();
   game.session = session;
   game.startedIn = Date.now() - started;
+  game.server = server;
+  game.browser = browser;
   game.close = async () => { await browser.close(); server.close(); };
   return game;
 }

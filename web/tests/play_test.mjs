@@ -51,7 +51,9 @@ try {
   const beside = await game.worldPoint(2.4, 3.4, 0);
   assert.ok(!near(picture.at(beside.x, beside.y), clay, 10), 'beside the pot is not clay');
 
-  // The studio is heard: the wheel hums on the page's audio from the lock screen on.
+  // The studio is heard: the page's audio is the browser's, and the wheel hums on it once the
+  // player's first tap has let the page make sound (web/tests/sound_test.mjs holds the page to a
+  // phone's rule for that).
   const playing = () => game.page.evaluate(() => {
     const context = typeof AL === 'undefined' ? null : AL.currentCtx;
     if (!context) return { state: 'no audio context', playing: 0 };
@@ -60,10 +62,6 @@ try {
   });
   assert.ok(game.lines.some((l) => l.includes("Audio: the browser's audio")), 'the audio device is the browser\'s');
   assert.ok(!game.lines.some((l) => l.includes('The studio is silent')), 'the studio is not silent');
-  const heard = await playing();
-  assert.equal(heard.state, 'running', 'the page\'s audio runs');
-  assert.ok(heard.playing >= 1, `the hum plays (${heard.playing} sources playing)`);
-  step(`the wheel hums (${heard.playing} source playing, audio ${heard.state})`);
 
   // Hidden, the page pauses the game and plays no frames; shown again, it goes on.
   const hide = (hidden) => game.page.evaluate((h) => {
@@ -86,6 +84,10 @@ try {
 
   await game.tap('StartBtn');
   await game.waitForStage('Shaping', 5000);
+  await game.waitFor(async () => (await playing()).state === 'running', 5000, 'the audio after the first tap');
+  const heard = await playing();
+  assert.ok(heard.playing >= 1, `the hum plays (${heard.playing} sources playing)`);
+  step(`after the first tap the wheel hums (${heard.playing} source playing, audio ${heard.state})`);
   await game.tap('StartMask');
   step('shaping');
   await game.touch('touchStart', await game.worldPoint(kClampX, kLow, 0));

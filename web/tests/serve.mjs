@@ -1,6 +1,9 @@
 // A static server for the game's page, on 127.0.0.1 only.
 //   node web/tests/serve.mjs SITE_FOLDER [PORT]     serves until stopped; prints the address
 // Port 0 (the default) lets the system choose; the address is the first line printed.
+// A file's .br or .gz twin (web/build_site.mjs writes them) is sent in its place, with its
+// Content-Encoding, to a browser that accepts it; every answer has a validator (ETag), so that
+// a reload revalidates instead of downloading again.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -12,7 +15,21 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.glb': 'model/gltf-binary',
+  '.stl': 'model/stl',
 };
+// Preferred first.
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
+function accepts(header, coding) {
+  return (header || '').split(',').some((part) => {
+    const [name, ...params] = part.trim().split(';');
+    const q = params.map((p) => /^\s*q=([\d.]+)/.exec(p)).find(Boolean);
+    return name.trim() === coding && (!q || Number(q[1]) > 0);
+  });
+}
 
 export function serve(site, port = 0) {
   const root = path.resolve(site);
@@ -30,12 +47,32 @@ export function serve(site, port = 0) {
         response.writeHead(404).end('not found');
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': stats.size,
         'Cache-Control': 'no-cache',
-      });
-      fs.createReadStream(file).pipe(response);
+        'Vary': 'Accept-Encoding',
+      };
+      let sent = file, size = stats.size, tag = `${stats.size}-${stats.mtimeMs}`;
+      for (const [coding, suffix] of ENCODINGS) {
+        if (!accepts(request.headers['accept-encoding'], coding)) continue;
+        let twin;
+        try { twin = fs.statSync(file + suffix); } catch { continue; }
+        if (twin.mtimeMs < stats.mtimeMs) continue;  // older than the file: not its twin
+        headers['Content-Encoding'] = coding;
+        sent = file + suffix;
+        size = twin.size;
+        tag += '-' + coding;
+        break;
+      }
+      headers.ETag = `"${tag}"`;
+      if (request.headers['if-none-match'] === headers.ETag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      headers['Content-Length'] = size;
+      response.writeHead(200, headers);
+      if (request.method === 'HEAD') response.end();
+      else fs.createReadStream(sent).pipe(response);
     });
   });
   return new Promise((resolve) => {

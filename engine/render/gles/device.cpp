@@ -38,9 +38,10 @@ public:
     GlesDevice(std::unique_ptr<GlSurface> surface, int width, int height)
         : surface_(std::move(surface)),
           context_(std::make_shared<Context>(Context{surface_.get()})),
-          resources_(id(), context_),
+          resources_(id(), context_, surface_->context_can_be_lost()),
           screen_width_(width),
-          screen_height_(height) {
+          screen_height_(height),
+          restorations_(surface_->context_restorations()) {
         // The new surface made its context current without the devices knowing.
         surface_->make_current();
         set_current(context_.get());
@@ -84,6 +85,7 @@ public:
     }
 
     void bind_target(RenderTarget* target) override {
+        if (surface_->context_restorations() != restorations_) start_over();
         use(*context_);
         if (target == nullptr) {
             bound_framebuffer_ = surface_->offscreen() ? screen_.framebuffer() : 0;
@@ -194,6 +196,7 @@ public:
     }
 
     void read_pixels(RenderTarget* source, int x, int y, int width, int height, Color32* out) override {
+        if (surface_->context_restorations() != restorations_) start_over();
         use(*context_);
         GLuint framebuffer = source != nullptr ? resources_.target(*source).framebuffer
                                                : (surface_->offscreen() ? screen_.framebuffer() : 0);
@@ -293,6 +296,26 @@ private:
         bind_target(nullptr);
     }
 
+    // The context came back empty (a browser gives a lost WebGL context back so): every GL
+    // object is gone, so each is made again. The device's own ones now; the copies of meshes,
+    // textures, targets and kept images as they are next drawn, from their assets (a kept
+    // image comes back empty, so it is drawn again). The old names are forgotten, never
+    // deleted: they mean nothing in the new context.
+    void start_over() {
+        restorations_ = surface_->context_restorations();
+        context_ = std::make_shared<Context>(Context{surface_.get()});
+        resources_.start_over(context_, restorations_);
+        programs_ = Programs();
+        edges_ = EdgeSmoothing();
+        screen_.forget();
+        ui_vao_ = ui_vbo_ = 0;
+        previous_frame_ = nullptr;
+        window_depth_known_ = false;
+        surface_->make_current();
+        set_current(context_.get());
+        start();
+    }
+
     // The program, its uniforms, the texture and the fixed-function state of one draw.
     void prepare(const DrawState& state, const PassUniforms& pass, const Matrix4x4& model) {
         use_program(programs_.get(state.program, state.texture != nullptr), state, pass, model);
@@ -342,6 +365,7 @@ private:
     PassUniforms pass_;
     std::string description_;
     GLsync previous_frame_ = nullptr;  // offscreen: the last frame shown, until it is done
+    unsigned restorations_;  // the surface's count of its context's returns, as last seen
 };
 
 }  // namespace

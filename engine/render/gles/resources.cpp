@@ -55,14 +55,19 @@ KeptGpu::~KeptGpu() {
 
 template <class Gpu>
 Gpu* Resources::cached(GpuCache& cache) {
-    if (cache.device_id == device_id_ && cache.data) return static_cast<Gpu*>(cache.data.get());
+    if (cache.device_id == cache_id_ && cache.data) return static_cast<Gpu*>(cache.data.get());
     auto gpu = std::make_shared<Gpu>();
     gpu->context = context_;
     cache.data = gpu;  // another live device's copy goes, in its own context
     use(*context_);
-    cache.device_id = device_id_;
+    cache.device_id = cache_id_;
     cache.version = 0;
     return gpu.get();
+}
+
+void Resources::start_over(std::shared_ptr<Context> context, unsigned restorations) {
+    context_ = std::move(context);
+    cache_id_ = device_id_ | (static_cast<std::uint64_t>(restorations) << 40);
 }
 
 MeshGpu& Resources::mesh(const Mesh& mesh) {
@@ -170,7 +175,7 @@ GLuint Resources::texture(const Texture& texture) {
                      GL_UNSIGNED_BYTE, texture.pixels().data());
         if (texture.has_mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
         cache.version = texture.version();
-        texture.uploaded();
+        if (!keep_pixels_) texture.uploaded();
     }
     if (sample) {
         bool bilinear = texture.filter == FilterMode::Bilinear;

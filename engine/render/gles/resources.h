@@ -54,8 +54,15 @@ struct KeptGpu {
 // One device's copies. Each call makes the device's context current when it must touch GL.
 class Resources {
 public:
-    Resources(std::uint64_t device_id, std::shared_ptr<Context> context)
-        : device_id_(device_id), context_(std::move(context)) {}
+    // `keep_pixels`: where the context may be lost, a texture keeps its pixels even when it
+    // would let them go once uploaded, so that it can be uploaded again.
+    Resources(std::uint64_t device_id, std::shared_ptr<Context> context, bool keep_pixels)
+        : device_id_(device_id), cache_id_(device_id), context_(std::move(context)), keep_pixels_(keep_pixels) {}
+
+    // The context came back empty: every copy made so far names GL objects that are gone.
+    // They are all made again as they are next asked for, in `context` (the old context's
+    // copies never call GL again), under an id no copy has.
+    void start_over(std::shared_ptr<Context> context, unsigned restorations);
 
     MeshGpu& mesh(const Mesh& mesh);
     // The texture object, its pixels and sampling brought up to date.
@@ -72,7 +79,11 @@ private:
     void append_drawable(const std::vector<std::uint32_t>& triangles, std::uint32_t vertex_count);
 
     std::uint64_t device_id_;
+    // What the copies of this device's current context are marked with: the device's id,
+    // with the number of times its context came back above the device ids' bits.
+    std::uint64_t cache_id_;
     std::shared_ptr<Context> context_;
+    bool keep_pixels_;
     std::vector<float> vertex_scratch_;
     std::vector<std::uint32_t> index_scratch_;
 };

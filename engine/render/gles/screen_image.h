@@ -16,6 +16,8 @@ public:
     void make(int width, int height);
     // The device releases it while its context is current.
     void release();
+    // Its context is gone: the names are dropped without a GL call.
+    void forget() { fbo_ = color_ = depth_ = 0; }
     GLuint framebuffer() const { return fbo_; }
 
 private:
