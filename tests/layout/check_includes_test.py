@@ -6,9 +6,9 @@ import os
 import sys
 import tempfile
 
-spec = importlib.util.spec_from_file_location("check_includes", sys.argv[1])
-check_includes = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_includes)
+found = importlib.util.spec_from_file_location("check_includes", sys.argv[1])
+check_includes = importlib.util.module_from_spec(found)
+found.loader.exec_module(check_includes)
 
 FILES = {
     "README.md": """| layer | what | may include |
