@@ -8,6 +8,7 @@
 #include <span>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/errors.h"
 #include "engine/platform/atomic_file.h"
@@ -39,14 +40,15 @@ void require_finite(std::span<const float> numbers, const char* what) {
             throw engine::InvalidOperationError(fmt::format("the pot's {} hold a number that is not finite", what));
 }
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) continue;
-        out += c;
-    }
-    return out + "\"";
+// JSON in the order glTF readers show it, its numbers as the floats they are (the shortest
+// text that reads back to the same float).
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
+
+// A whole number as one ("1", not "1.0"): the same value to every reader, in the file's old form.
+Json number(float f) {
+    if (f == std::trunc(f) && std::fabs(f) < 1e9f) return static_cast<std::int64_t>(f);
+    return f;
 }
 
 }  // namespace
@@ -142,29 +144,51 @@ std::vector<std::uint8_t> ExportGlb(const GameViews::PotState& pot, const std::s
     require_finite(uv, "texture coordinates");
     require_finite(std::span<const float>(base), "glaze");
     require_finite(std::array{roughness, metallic}, "finish");
-    const std::string json = fmt::format(
-        R"({{"asset":{{"version":"2.0","generator":"pottery"}},"scene":0,"scenes":[{{"nodes":[0]}}],)"
-        R"("nodes":[{{"name":{0},"mesh":0}}],)"
-        R"("meshes":[{{"name":{0},"primitives":[{{"attributes":{{"POSITION":0,"NORMAL":1,"TEXCOORD_0":2}},"indices":3,"material":0}}]}}],)"
-        R"("materials":[{{"name":"fired clay","pbrMetallicRoughness":{{"baseColorTexture":{{"index":0}},)"
-        R"("baseColorFactor":[{1:.9g},{2:.9g},{3:.9g},1],"metallicFactor":{4:.9g},"roughnessFactor":{5:.9g}}}}}],)"
-        R"("textures":[{{"sampler":0,"source":0}}],"samplers":[{{"magFilter":9729,"minFilter":9729,"wrapS":10497,"wrapT":10497}}],)"
-        R"("images":[{{"bufferView":4,"mimeType":"image/png"}}],)"
-        R"("accessors":[)"
-        R"({{"bufferView":0,"componentType":5126,"count":{6},"type":"VEC3","min":[{7:.9g},{8:.9g},{9:.9g}],"max":[{10:.9g},{11:.9g},{12:.9g}]}},)"
-        R"({{"bufferView":1,"componentType":5126,"count":{6},"type":"VEC3"}},)"
-        R"({{"bufferView":2,"componentType":5126,"count":{6},"type":"VEC2"}},)"
-        R"({{"bufferView":3,"componentType":{13},"count":{14},"type":"SCALAR"}}],)"
-        R"("bufferViews":[)"
-        R"({{"buffer":0,"byteOffset":{15},"byteLength":{16},"target":34962}},)"
-        R"({{"buffer":0,"byteOffset":{17},"byteLength":{16},"target":34962}},)"
-        R"({{"buffer":0,"byteOffset":{18},"byteLength":{19},"target":34962}},)"
-        R"({{"buffer":0,"byteOffset":{20},"byteLength":{21},"target":34963}},)"
-        R"({{"buffer":0,"byteOffset":{22},"byteLength":{23}}}],)"
-        R"("buffers":[{{"byteLength":{24}}}]}})",
-        quoted(name), base[0], base[1], base[2], metallic, roughness, count, low[0],
-        low[1], low[2], high[0], high[1], high[2], short_indices ? 5123 : 5125, indices.size(), positions_at,
-        count * 12, normals_at, uv_at, count * 8, indices_at, indices_length, png_at, png.size(), bin.size());
+    Json accessor_of_positions = {{"bufferView", 0}, {"componentType", 5126}, {"count", count}, {"type", "VEC3"}};
+    accessor_of_positions["min"] = {number(low[0]), number(low[1]), number(low[2])};
+    accessor_of_positions["max"] = {number(high[0]), number(high[1]), number(high[2])};
+    const auto view = [](std::size_t offset, std::size_t length) {
+        return Json{{"buffer", 0}, {"byteOffset", offset}, {"byteLength", length}};
+    };
+    const auto vertex_view = [&](std::size_t offset, std::size_t length) {
+        Json v = view(offset, length);
+        v["target"] = 34962;  // ARRAY_BUFFER
+        return v;
+    };
+    Json indices_view = view(indices_at, indices_length);
+    indices_view["target"] = 34963;  // ELEMENT_ARRAY_BUFFER
+    const Json document = {
+        {"asset", {{"version", "2.0"}, {"generator", "pottery"}}},
+        {"scene", 0},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"nodes", {{{"name", name}, {"mesh", 0}}}},
+        {"meshes",
+         {{{"name", name},
+           {"primitives",
+            {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}}}, {"indices", 3}, {"material", 0}}}}}}},
+        {"materials",
+         {{{"name", "fired clay"},
+           {"pbrMetallicRoughness",
+            {{"baseColorTexture", {{"index", 0}}},
+             {"baseColorFactor", {number(base[0]), number(base[1]), number(base[2]), 1}},
+             {"metallicFactor", number(metallic)},
+             {"roughnessFactor", number(roughness)}}}}}},
+        {"textures", {{{"sampler", 0}, {"source", 0}}}},
+        // LINEAR filters, REPEAT wrapping.
+        {"samplers", {{{"magFilter", 9729}, {"minFilter", 9729}, {"wrapS", 10497}, {"wrapT", 10497}}}},
+        {"images", {{{"bufferView", 4}, {"mimeType", "image/png"}}}},
+        {"accessors",
+         {accessor_of_positions,
+          {{"bufferView", 1}, {"componentType", 5126}, {"count", count}, {"type", "VEC3"}},
+          {{"bufferView", 2}, {"componentType", 5126}, {"count", count}, {"type", "VEC2"}},
+          {{"bufferView", 3}, {"componentType", short_indices ? 5123 : 5125}, {"count", indices.size()}, {"type", "SCALAR"}}}},
+        {"bufferViews",
+         {vertex_view(positions_at, count * 12), vertex_view(normals_at, count * 12), vertex_view(uv_at, count * 8),
+          indices_view, view(png_at, png.size())}},
+        {"buffers", {{{"byteLength", bin.size()}}}},
+    };
+    // A name that is not UTF-8 (a folder named so by hand) is written with replacement marks.
+    const std::string json = document.dump(-1, ' ', false, Json::error_handler_t::replace);
 
     std::vector<std::uint8_t> chunk(json.begin(), json.end());
     pad(chunk, ' ');
