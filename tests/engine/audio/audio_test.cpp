@@ -315,6 +315,8 @@ TEST(AudioDevice, WithoutASoundCardOneLineSaysSoAndTheGamePlaysSilent) {
 std::size_t heap_in_use() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    return static_cast<std::size_t>(mallinfo().uordblks);
 #else
     return mallinfo2().uordblks;
 #endif
