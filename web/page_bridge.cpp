@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
 #include "engine/core/application.h"
@@ -44,20 +44,21 @@ GameViews::ModelView* view() {
     return found ? found->get_component<GameViews::ModelView>() : nullptr;
 }
 
-std::string point(float x, float y) { return fmt::format("{{\"x\":{},\"y\":{}}}", x, y); }
+// The answers in the order the page reads them, their numbers as the floats they are.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c == '\n' ? ' ' : c;
-    }
-    return out + "\"";
+Json point(float x, float y) { return {{"x", x}, {"y", y}}; }
+
+// A label's text on one line.
+std::string one_line(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
 }
 
 // Every button and text drawn now, with its rectangle on screen.
-std::string drawn() {
-    std::string out = "[";
+Json drawn() {
+    Json out = Json::array();
     for (engine::Graphic* g : engine::UiSystem::get().graphics_in_order()) {
         engine::SceneObject& object = g->scene_object();
         auto* rect = object.get_component<engine::UiRect>();
@@ -74,50 +75,49 @@ std::string drawn() {
         std::string name = object.name();
         for (const engine::Transform* up = object.transform().parent(); up && name.size() < 200; up = up->parent())
             name = up->scene_object().name() + "/" + name;
-        if (out.size() > 1) out += ",";
-        out += fmt::format("{{\"name\":{},\"kind\":\"{}\",\"x\":{},\"y\":{},\"w\":{},\"h\":{}", quoted(name),
-                           text ? "text" : "button", x0, y0, x1 - x0, y1 - y0);
+        Json item = {{"name", name}, {"kind", text ? "text" : "button"}, {"x", x0}, {"y", y0},
+                     {"w", x1 - x0}, {"h", y1 - y0}};
         if (text) {
             const engine::Color c = text->color();
-            const float scale = object.transform().lossy_scale().y;
-            out += fmt::format(",\"text\":{},\"color\":[{},{},{}],\"px\":{}", quoted(text->text()), c.r, c.g, c.b,
-                               static_cast<float>(text->font_size()) * scale);
+            item["text"] = one_line(text->text());
+            item["color"] = {c.r, c.g, c.b};
+            item["px"] = static_cast<float>(text->font_size()) * object.transform().lossy_scale().y;
         }
-        out += "}";
+        out.push_back(std::move(item));
     }
-    return out + "]";
+    return out;
 }
 
-std::string query(const std::string& what) {
+Json query(const std::string& what) {
     std::istringstream words(what);
     std::string kind;
     words >> kind;
     if (kind == "state") {
         GameViews::ModelView* v = view();
-        if (!v) return "null";
+        if (!v) return nullptr;
         const engine::Rect safe = engine::Screen::safe_area();
-        return fmt::format(
-            "{{\"stage\":\"{}\",\"progress\":{},\"screen\":[{},{}],\"safe\":[{},{},{},{}],\"frames\":{},"
-            "\"paused\":{}}}",
-            app::stage_name(v->localStage), v->_Progress ? v->_Progress->value() : 0.0f, engine::Screen::width(),
-            engine::Screen::height(), safe.x, safe.y, safe.width, safe.height, engine::Time::frame_count(),
-            engine::Application::is_paused());
+        return {{"stage", app::stage_name(v->localStage)},
+                {"progress", v->_Progress ? v->_Progress->value() : 0.0f},
+                {"screen", {engine::Screen::width(), engine::Screen::height()}},
+                {"safe", {safe.x, safe.y, safe.width, safe.height}},
+                {"frames", engine::Time::frame_count()},
+                {"paused", engine::Application::is_paused()}};
     }
     if (kind == "ui" || kind == "object" || kind == "text") {
         std::string name;
         words >> name;
         engine::SceneObject* found = engine::SceneObject::find(name);
-        if (!found) return "null";
+        if (!found) return nullptr;
         if (kind == "text") {
             auto* text = found->get_component<engine::Text>();
-            return text ? quoted(text->text()) : "null";
+            return text ? Json(one_line(text->text())) : Json(nullptr);
         }
         if (kind == "object") {
             const engine::Vector3 p = found->transform().position();
-            return fmt::format("{{\"x\":{},\"y\":{},\"z\":{}}}", p.x, p.y, p.z);
+            return {{"x", p.x}, {"y", p.y}, {"z", p.z}};
         }
         auto* rect = found->get_component<engine::UiRect>();
-        if (!rect) return "null";
+        if (!rect) return nullptr;
         const engine::Vector2 centre = rect->world_centre();
         return point(centre.x, centre.y);
     }
@@ -126,17 +126,18 @@ std::string query(const std::string& what) {
         engine::Vector3 p;
         words >> p.x >> p.y >> p.z;
         GameViews::ModelView* v = view();
-        if (!v || !v->_Camera) return "null";
+        if (!v || !v->_Camera) return nullptr;
         const engine::Vector3 screen = v->_Camera->world_to_screen_point(p);
         return point(screen.x, screen.y);
     }
-    return "null";
+    return nullptr;
 }
 
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pottery_query(const char* what) {
-    answer = query(what ? what : "");
+    // A label's text that is not UTF-8 reaches the page with replacement marks.
+    answer = query(what ? what : "").dump(-1, ' ', false, Json::error_handler_t::replace);
     return answer.c_str();
 }
 
