@@ -4,9 +4,6 @@
 // FormatError naming the file.
 
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
 #include <sndfile.h>
 
 #include <malloc.h>
@@ -310,6 +307,11 @@ TEST(AudioDevice, WithoutASoundCardOneLineSaysSoAndTheGamePlaysSilent) {
     EXPECT_NE(said.find("No sound device was found: the game plays silent"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "that line and the device's:\n" << said;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (its header is not installed with the compiler here).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 // The heap in use, as the allocator counts it (the sanitizer's own under ASan).
 std::size_t heap_in_use() {
