@@ -185,14 +185,24 @@ int finish_entry(int folder, const std::string& name, int fd, std::string& tempo
         return error;
     }
     // A second name for the file takes only a name nothing has; the hidden one goes after.
-    const int named = only_a_new_name ? ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0)
-                                      : ::renameat(folder, temporary.c_str(), folder, name.c_str());
+    int named = only_a_new_name ? ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0)
+                                : ::renameat(folder, temporary.c_str(), folder, name.c_str());
+    if (named != 0 && only_a_new_name && errno != EEXIST) {
+        // A file system without hard links (the browser's): the name is looked at, then taken.
+        struct stat taken {};
+        if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+            errno = EEXIST;
+        } else {
+            named = ::renameat(folder, temporary.c_str(), folder, name.c_str());
+            if (named == 0) temporary.clear();
+        }
+    }
     if (named != 0) {
         const int error = errno;
         ::unlinkat(folder, temporary.c_str(), 0);
         return error;
     }
-    if (only_a_new_name) ::unlinkat(folder, temporary.c_str(), 0);
+    if (only_a_new_name && !temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
     (void)::fsync(folder);  // so that the rename, too, outlives a power cut
     files_changed();
     return 0;

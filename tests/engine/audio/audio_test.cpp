@@ -317,6 +317,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 std::size_t heap_in_use() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    return static_cast<std::size_t>(mallinfo().uordblks);  // its C library has no mallinfo2
 #else
     return mallinfo2().uordblks;
 #endif
