@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/core/application.h"
+#include "gallery/entry_reader.h"
 #include "kept_pot_fixture.h"
 
 namespace {
@@ -24,6 +25,11 @@ TEST_F(KeptPotTest, AFiredPotReadsBackVertexForVertexAndPixelForPixel) {
     ASSERT_NE(fired.vertices, template_vertices) << "the pot was shaped";
     ASSERT_LT(fired.yScale, 1.0f) << "and made shorter";
     ASSERT_TRUE(fired.fired);
+    // What the reader lets through is what the game makes: the paint surface's size, and the
+    // keeper's picture.
+    EXPECT_EQ(fired.paint->width(), Gallery::kPaintWidth);
+    EXPECT_EQ(fired.paint->height(), Gallery::kPaintHeight);
+    EXPECT_EQ(static_cast<int>(Gallery::GalleryKeeper::kPictureSize), Gallery::kPictureSide);
 
     ASSERT_TRUE(keeper().lastEntry.has_value());
     const fs::path entry = fs::path(h.data_path()) / "Gallery" / *keeper().lastEntry;
