@@ -166,22 +166,6 @@ int begin_entry(int folder, const std::string& name, const Rights& rights, std::
     return fd;
 }
 
-// Gives the file at `temporary` the name `name` too, only where nothing has that name: a hard
-// link, which fails on a name taken. A file system without hard links (the browser's) makes
-// do with a look and a rename; only this game writes its data folder there, one page at a
-// time, so nothing can take the name in between.
-int take_a_new_name(int folder, const std::string& temporary, const std::string& name) {
-    if (::linkat(folder, temporary.c_str(), folder, name.c_str(), 0) == 0) return 0;
-    if (errno != EMLINK && errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
-    struct stat taken {};
-    if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    if (errno != ENOENT) return -1;
-    return ::renameat(folder, temporary.c_str(), folder, name.c_str());  // the hidden name goes with it
-}
-
 // Flushes the new file `fd` (closing it) and gives it the name `name`: over what had it, or,
 // with `only_a_new_name`, only where nothing had (EEXIST otherwise). 0 or the errno of the
 // step that failed, after which nothing new is left in the folder.
@@ -201,14 +185,24 @@ int finish_entry(int folder, const std::string& name, int fd, std::string& tempo
         return error;
     }
     // A second name for the file takes only a name nothing has; the hidden one goes after.
-    const int named = only_a_new_name ? take_a_new_name(folder, temporary, name)
-                                      : ::renameat(folder, temporary.c_str(), folder, name.c_str());
+    int named = only_a_new_name ? ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0)
+                                : ::renameat(folder, temporary.c_str(), folder, name.c_str());
+    if (named != 0 && only_a_new_name && errno != EEXIST) {
+        // A file system without hard links (the browser's): the name is looked at, then taken.
+        struct stat taken {};
+        if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+            errno = EEXIST;
+        } else {
+            named = ::renameat(folder, temporary.c_str(), folder, name.c_str());
+            if (named == 0) temporary.clear();
+        }
+    }
     if (named != 0) {
         const int error = errno;
         ::unlinkat(folder, temporary.c_str(), 0);
         return error;
     }
-    if (only_a_new_name) ::unlinkat(folder, temporary.c_str(), 0);
+    if (only_a_new_name && !temporary.empty()) ::unlinkat(folder, temporary.c_str(), 0);
     (void)::fsync(folder);  // so that the rename, too, outlives a power cut
     files_changed();
     return 0;

@@ -39,8 +39,14 @@ std::string what_it_is(mode_t mode) {
 // The entry's folder, open: a folder, not a link to one.
 engine::FileDescriptor open_folder(const fs::path& folder) {
     engine::FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.open())
-        throw EntryError(fmt::format("its folder cannot be opened: {}", errno == ELOOP ? "it is a link" : std::strerror(errno)));
+    if (!fd.open()) {
+        const int error = errno;
+        std::error_code ignored;
+        // A link there is refused as "Not a directory" by the system: say what it is.
+        if (fs::is_symlink(fs::symlink_status(folder, ignored)))
+            throw EntryError("its folder is a link, which the gallery does not follow");
+        throw EntryError(fmt::format("its folder cannot be opened: {}", std::strerror(error)));
+    }
     return fd;
 }
 

@@ -115,10 +115,14 @@ std::string GalleryFolder::Keep(const KeptPot& pot) {
     // Every write below goes through this handle: a link planted where the gallery should be
     // (or swapped in on the way) never takes an entry elsewhere.
     const engine::FileDescriptor gallery(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!gallery.open())
+    if (!gallery.open()) {
+        const int error = errno;
+        std::error_code ignored;
         throw engine::IoError(fmt::format("the folder {} cannot be opened: {}", root_.string(),
-                                          errno == ELOOP ? "it is a link, which the game does not write through"
-                                                         : std::strerror(errno)));
+                                          fs::is_symlink(fs::symlink_status(root_, ignored))
+                                              ? "it is a link, which the game does not write through"
+                                              : std::strerror(error)));
+    }
 
     // Encoded before anything is written, so a pot that cannot be encoded leaves nothing.
     const std::string record = EncodeRecord(pot);

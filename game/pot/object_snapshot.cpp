@@ -36,7 +36,12 @@ void ObjectSnapshot::CreateCameraIfNotExists() {
     int model = Layers::name_to_layer("Model");
     holder.set_layer(model);
     holder.transform().set_parent(&transform(), true);
-    holder.transform().set_local_position({0, 2, -3});
+    // 2 up and 3 back from the object (in its scale), 10 degrees down, looking along the
+    // world's forward whatever way the object is turned: a pot spinning on the wheel would
+    // otherwise carry the camera round to its side, looking past it (half a pot, or none).
+    const Vector3 scale = transform().lossy_scale();
+    holder.transform().set_position(transform().position() + Vector3{0, 2 * scale.y, -3 * scale.z});
+    holder.transform().set_rotation(Quaternion::identity());
     holder.transform().rotate({1, 0, 0}, 10, Space::Self);
 
     Camera& camera = holder.add_component<Camera>();

@@ -76,6 +76,7 @@ void build(Scene&) {
     auto& save = ui.save_picture->scene_object().add_component<GameViews::SavePicture>();
     save._Button = *ui.save_picture;
     save._Snapshot = *world.snapshot;
+    save._Message = *ui.gallery_message;
 
     auto& keeper = SceneObject::create("GalleryKeeper").add_component<Gallery::GalleryKeeper>();
     keeper._View = view;

@@ -506,4 +506,44 @@ TEST_F(PotteryExecutable, ARecordedPotIsWhatAPlayerWouldHaveHeard) {
         EXPECT_GT(rms_db(heard_between(stereo, stages[i].second, stages[i + 1].second)), -40) << stages[i].first;
 }
 
+// Killed mid-play, the recording leaves the old file as it was and nothing beside it: the new
+// one has no name until the play ends. (It was written under its name as it went, so a kill
+// left a cut WAV whose header says it holds nothing.)
+TEST_F(PotteryExecutable, ARecordingKilledMidPlayLeavesTheOldFile) {
+    const fs::path wav = folder_ / "pot.wav";
+    std::ofstream(wav) << "the old recording";
+    Launch l = launch({"--autoplay", "--pots", "3", "--data", (folder_ / "data").string(), "--record-audio",
+                       wav.string()});
+    l.timeout_seconds = 0.5;  // then killed, in the first pot's play
+    const Ended ended = run_pottery(l);
+    ASSERT_TRUE(ended.timed_out) << ended.describe();
+    ASSERT_TRUE(contains(ended.out, "Stage: ")) << "killed before the play began: " << ended.describe();
+    std::ifstream old(wav);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the old recording");
+    EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"data", "pot.wav"})) << "nothing beside it";
+}
+
+// With the sound off (the player's choice, kept in the data folder), the recording is silent
+// and its last line says why.
+TEST_F(PotteryExecutable, ARecordingWithTheSoundOffIsSilentAndSaysSo) {
+    const fs::path wav = folder_ / "quiet.wav", data = folder_ / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "sound.txt") << "off\n";
+    Launch l = launch({"--autoplay", "--data", data.string(), "--record-audio", wav.string()});
+    l.timeout_seconds = kPotSeconds;
+    const Ended ended = run_pottery(l);
+    ASSERT_EQ(ended.exit_status, 0) << ended.describe();
+    EXPECT_TRUE(std::regex_search(ended.out, std::regex("Recorded [0-9.]+ s of sound \\(silent: the sound is off\\): " +
+                                                        wav.string() + "\n")))
+        << ended.out;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(wav.string().c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<float> stereo(static_cast<std::size_t>(info.frames) * 2);
+    sf_readf_float(file, stereo.data(), info.frames);
+    sf_close(file);
+    EXPECT_GT(info.frames, 48000);
+    EXPECT_LT(rms_db(stereo), -90) << "silent";
+}
+
 }  // namespace

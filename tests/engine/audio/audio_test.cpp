@@ -4,9 +4,6 @@
 // FormatError naming the file.
 
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
 #include <sndfile.h>
 
 #include <malloc.h>
@@ -311,12 +308,17 @@ TEST(AudioDevice, WithoutASoundCardOneLineSaysSoAndTheGamePlaysSilent) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "that line and the device's:\n" << said;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (its header is not installed with the compiler here).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 // The heap in use, as the allocator counts it (the sanitizer's own under ASan).
 std::size_t heap_in_use() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #elif defined(__EMSCRIPTEN__)
-    return static_cast<std::size_t>(mallinfo().uordblks);
+    return static_cast<std::size_t>(mallinfo().uordblks);  // its C library has no mallinfo2
 #else
     return mallinfo2().uordblks;
 #endif

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 #include <functional>
 #include <limits>
 
@@ -91,9 +90,6 @@ struct DamagedEntries : KeptPotTest, ::testing::WithParamInterface<DamageCase> {
 
 TEST_P(DamagedEntries, AreSkippedWithWhyAndTheOthersReadOn) {
     const DamageCase& c = GetParam();
-#if defined(__EMSCRIPTEN__)
-    if (std::string_view(c.what).starts_with("a pipe")) GTEST_SKIP() << "node's file system makes no pipes";
-#endif
     GalleryFolder folder = GalleryFolder::OfTheDataFolder();
     fire_a_pot();
     const std::string older = *keeper().lastEntry;

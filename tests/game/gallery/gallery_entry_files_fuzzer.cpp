@@ -17,13 +17,20 @@
 
 namespace {
 
-std::filesystem::path entry_folder() {
-    static const std::filesystem::path folder = [] {
+// One folder for the run, removed at its end (kept alive until then: the removal runs after
+// the statics are gone).
+const std::filesystem::path& entry_folder() {
+    static const std::filesystem::path* const folder = [] {
         std::string made = (std::filesystem::temp_directory_path() / "gallery_entry_files_XXXXXX").string();
         if (::mkdtemp(made.data()) == nullptr) std::abort();
-        return std::filesystem::path(made);
+        auto* kept = new std::filesystem::path(made);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry_folder(), ignored);
+        });
+        return kept;
     }();
-    return folder;
+    return *folder;
 }
 
 void put(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
@@ -40,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 3; ++i) lengths[i] = data[2 * i] | static_cast<std::size_t>(data[2 * i + 1]) << 8;
     std::size_t at = 6;
     const char* names[] = {"pot.json", "shape.bin", "paint.png", "picture.png"};
-    const std::filesystem::path folder = entry_folder();
+    const std::filesystem::path& folder = entry_folder();
     for (int i = 0; i < 4; ++i) {
         const std::size_t length = i < 3 ? std::min(lengths[i], size - at) : size - at;
         put(folder / names[i], data + at, length);

@@ -2,11 +2,15 @@
 // keeps it, and a pot that cannot be kept says why without holding up the play.
 
 #include <gmock/gmock.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/application.h"
+#include "game/gallery/entry_reader.h"
 #include "kept_pot_fixture.h"
 
 namespace {
@@ -21,6 +25,11 @@ TEST_F(KeptPotTest, AFiredPotReadsBackVertexForVertexAndPixelForPixel) {
     ASSERT_NE(fired.vertices, template_vertices) << "the pot was shaped";
     ASSERT_LT(fired.yScale, 1.0f) << "and made shorter";
     ASSERT_TRUE(fired.fired);
+    // What the reader lets through is what the game makes: the paint surface's size, and the
+    // keeper's picture.
+    EXPECT_EQ(fired.paint->width(), Gallery::kPaintWidth);
+    EXPECT_EQ(fired.paint->height(), Gallery::kPaintHeight);
+    EXPECT_EQ(static_cast<int>(Gallery::GalleryKeeper::kPictureSize), Gallery::kPictureSide);
 
     ASSERT_TRUE(keeper().lastEntry.has_value());
     const fs::path entry = fs::path(h.data_path()) / "Gallery" / *keeper().lastEntry;
@@ -78,6 +87,39 @@ TEST_F(KeptPotTest, WhatAKilledSaveLeftIsNeverAnEntryAndGoesAtTheNextSave) {
     std::vector<std::string> in_root;
     for (const auto& e : fs::directory_iterator(root)) in_root.push_back(e.path().filename().string());
     EXPECT_THAT(in_root, ::testing::ElementsAre(*keeper().lastEntry));
+}
+
+// Another game's save in progress holds a lock on its hidden folder: a save here leaves it be,
+// and clears only what a killed save left. (Two games on one data folder deleted each other's
+// pot mid-save.)
+TEST_F(KeptPotTest, AHiddenFolderAnotherSaveHoldsIsLeftAlone) {
+    const fs::path root = fs::path(h.data_path()) / "Gallery";
+    const fs::path held = root / ".pot-20270102-143005-123.1111.partial";
+    const fs::path left = root / ".pot-20270102-143005-124.2222.partial";
+    fs::create_directories(held);
+    fs::create_directories(left);
+    std::ofstream(held / "shape.bin") << "being written";
+    const int fd = ::open(held.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    fire_a_pot();
+    ASSERT_TRUE(keeper().lastEntry);
+    EXPECT_TRUE(fs::is_regular_file(held / "shape.bin")) << "the other save's file";
+    EXPECT_FALSE(fs::exists(left));
+    ::close(fd);
+}
+
+// A link planted where the gallery should be is never written through.
+TEST_F(KeptPotTest, AGalleryThatIsALinkIsRefused) {
+    const fs::path elsewhere = fs::path(h.data_path()) / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_symlink(elsewhere, fs::path(h.data_path()) / "Gallery");
+    fire_a_pot();
+    EXPECT_FALSE(keeper().lastEntry);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(h.log().contains("The pot was not kept in the gallery: the folder " + h.data_path() +
+                                 "/Gallery cannot be opened: it is a link, which the game does not write through"))
+        << ::testing::PrintToString(h.log().texts(LogLevel::Error));
 }
 
 // A gallery that cannot be written (a file where its folder goes) costs the pot its entry,

@@ -141,10 +141,14 @@ TEST_F(SnapshotTest, TheCameraFollowsItsObjectAndLooksAlongTheWorldForward) {
     holder.transform().set_position({5, 0, 0});
     auto& snapshot = holder.add_component<ObjectSnapshot>();
     make_box("Pot", {5, 1.5f, 0}, Color::red(), Layers::kModel).transform().set_local_scale({0.3f, 0.3f, 0.3f});
-    std::shared_ptr<Texture> picture = snapshot.TakeSnapshot({40, 40});
-    EXPECT_EQ(picture->get_pixel(20, 20), Color32(255, 0, 0, 255))
-        << "2 up and 3 back from the holder, 10 degrees down, the pot is in the middle";
-    EXPECT_EQ(picture->get_pixel(20, 36), Color32(255, 255, 255, 255));
+    // However the holder is turned (a pot spinning on the wheel), the pot is in the middle.
+    for (float turned : {0.0f, 90.0f, 135.0f, 200.0f, 315.0f}) {
+        holder.transform().set_rotation(Quaternion::euler(0, turned, 0));
+        std::shared_ptr<Texture> picture = snapshot.TakeSnapshot({40, 40});
+        EXPECT_EQ(picture->get_pixel(20, 20), Color32(255, 0, 0, 255))
+            << "2 up and 3 back from the holder, 10 degrees down, the pot is in the middle; turned " << turned;
+        EXPECT_EQ(picture->get_pixel(20, 36), Color32(255, 255, 255, 255)) << turned;
+    }
 }
 
 // A write that fails keeps the earlier picture whole, leaves nothing half written beside it,
