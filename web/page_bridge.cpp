@@ -1,6 +1,6 @@
 // What the page may ask the game, as JSON text (the browser test finds where to touch this
 // way, never from fixed pixels):
-//   pottery_query("state")         {"stage":"Shaping","progress":0.42,"screen":[w,h],"frames":n,
+//   pottery_query("state")         {"stage":"Shaping","progress":0.42,"screen":[w,h],"safe":[x,y,w,h],"frames":n,
 //                                  "paused":false}
 //   pottery_query("ui StartBtn")   the centre of a shown UI object, in screen pixels from the
 //                                  bottom left (null when it is not shown)

@@ -21,7 +21,7 @@ export function findChromium() {
 // A phone held upright: 405 x 720 CSS pixels, touch, no device scaling unless asked.
 // `uncapped` lifts the display's 60 Hz, so that the time between frames is what a frame costs.
 export async function openGame(site, { query = '', scale = 1, width = 405, height = 720, beforeLoad, uncapped = false,
-                                       flags = [], waitForGame = true } = {}) {
+                                       flags = [], waitForGame = true, mobile = true } = {}) {
   const server = await serve(site);
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -33,7 +33,7 @@ export async function openGame(site, { query = '', scale = 1, width = 405, heigh
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
     userDataDir: fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'pottery-chromium-')) });
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => lines.push('pageerror: ' + error.message));
