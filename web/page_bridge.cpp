@@ -1,7 +1,7 @@
 // What the page may ask the game, as JSON text (the browser test finds where to touch this
 // way, never from fixed pixels):
 //   pottery_query("state")         {"stage":"Shaping","progress":0.42,"screen":[w,h],"safe":[x,y,w,h],"frames":n,
-//                                  "paused":false}
+//                                  "time":s (game time), "paused":false}
 //   pottery_query("ui StartBtn")   the centre of a shown UI object, in screen pixels from the
 //                                  bottom left (null when it is not shown)
 //   pottery_query("world x y z")   where the main camera shows a point of the world
@@ -98,10 +98,10 @@ std::string query(const std::string& what) {
         const engine::Rect safe = engine::Screen::safe_area();
         return fmt::format(
             "{{\"stage\":\"{}\",\"progress\":{},\"screen\":[{},{}],\"safe\":[{},{},{},{}],\"frames\":{},"
-            "\"paused\":{}}}",
+            "\"time\":{},\"paused\":{}}}",
             app::stage_name(v->localStage), v->_Progress ? v->_Progress->value() : 0.0f, engine::Screen::width(),
             engine::Screen::height(), safe.x, safe.y, safe.width, safe.height, engine::Time::frame_count(),
-            engine::Application::is_paused());
+            engine::Time::now(), engine::Application::is_paused());
     }
     if (kind == "ui" || kind == "object" || kind == "text") {
         std::string name;

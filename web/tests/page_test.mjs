@@ -18,14 +18,14 @@ const canvasBox = (game) => game.page.evaluate(() => {
            viewport: [innerWidth, innerHeight] };
 });
 
-const kPixelBudget = 1.0e6;  // as the page has it
+const kPixelBudget = 0.75e6;  // as the page has it
 const cases = [
   // A phone upright, taller than 9:16: the canvas fills the screen at the device's ratio.
-  { what: 'portrait', width: 390, height: 844, scale: 2 },
+  { what: 'portrait', width: 360, height: 640, scale: 2 },
   // A desktop's window, wider than tall: the canvas fills it too; the game lays out for it.
   { what: 'landscape', width: 1000, height: 700, scale: 1, mobile: false },
-  // A ratio of 3 would be 2.96 million pixels: the canvas draws a million, scaled up.
-  { what: 'portrait at ratio 3', width: 390, height: 844, scale: 3, budget: true },
+  // A ratio of 3 would be 2.96 million pixels: the canvas draws the budget's, scaled up.
+  { what: 'portrait at ratio 3', width: 390, height: 844, scale: 3 },
 ];
 for (const c of cases) {
   const game = await openGame(site, { width: c.width, height: c.height, scale: c.scale, mobile: c.mobile });
@@ -33,7 +33,7 @@ for (const c of cases) {
     await game.frames(5);
     const box = await canvasBox(game);
     assert.deepEqual([box.width, box.height], box.viewport, `${c.what}: the canvas fills the screen`);
-    const ratio = c.budget ? Math.sqrt(kPixelBudget / (box.width * box.height)) : c.scale;
+    const ratio = Math.min(c.scale, Math.sqrt(kPixelBudget / (box.width * box.height)));
     assert.ok(Math.abs(box.backing[0] - box.width * ratio) <= 1 && Math.abs(box.backing[1] - box.height * ratio) <= 1,
               `${c.what}: the canvas draws at a ratio of ${ratio.toFixed(2)} (${box.backing} for ${box.width}x${box.height})`);
     const state = await game.state();
