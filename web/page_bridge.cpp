@@ -1,7 +1,7 @@
 // What the page may ask the game, as JSON text (the browser test finds where to touch this
 // way, never from fixed pixels):
-//   pottery_query("state")         {"stage":"Shaping","progress":0.42,"screen":[w,h],"frames":n,
-//                                  "paused":false}
+//   pottery_query("state")         {"stage":"Shaping","progress":0.42,"screen":[w,h],"safe":[x,y,w,h],"frames":n,
+//                                  "time":s (game time), "paused":false}
 //   pottery_query("ui StartBtn")   the centre of a shown UI object, in screen pixels from the
 //                                  bottom left (null when it is not shown)
 //   pottery_query("world x y z")   where the main camera shows a point of the world
@@ -101,6 +101,7 @@ Json query(const std::string& what) {
                 {"screen", {engine::Screen::width(), engine::Screen::height()}},
                 {"safe", {safe.x, safe.y, safe.width, safe.height}},
                 {"frames", engine::Time::frame_count()},
+                {"time", engine::Time::now()},
                 {"paused", engine::Application::is_paused()}};
     }
     if (kind == "ui" || kind == "object" || kind == "text") {

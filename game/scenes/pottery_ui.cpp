@@ -164,16 +164,17 @@ Slider& progress_bar(SceneObject& hud) {
 }
 
 // The brush's three sizes, right of the colours: discs of growing size, the chosen one
-// ringed, each in a square of its own that takes the tap, with a gap between them.
+// ringed, each in a square of its own that takes the tap, with a gap between them (as
+// between the colours).
 void brush_sizes(SceneObject& palette, Ui& ui) {
-    auto& panel = rect(palette, "BrushSizes", {200, 0}, {300, 112});
-    image(panel, {1, 1, 1, 0.35f}, art::rounded_rect(300, 112, 36));
+    auto& panel = rect(palette, "BrushSizes", {204, 0}, {292, 112});
+    image(panel, {1, 1, 1, 0.35f}, art::rounded_rect(292, 112, 36));
     auto disc = art::disc();
     auto ring = art::ring(0.12f);
     const struct {
         const char* name;
         float x, size;  // the square that takes the tap, and its disc
-    } sizes[] = {{"SmallBrushBtn", -102, 18}, {"MediumBrushBtn", 0, 28}, {"LargeBrushBtn", 102, 40}};
+    } sizes[] = {{"SmallBrushBtn", -100, 18}, {"MediumBrushBtn", 0, 28}, {"LargeBrushBtn", 100, 40}};
     for (const auto& s : sizes) {
         auto& choice = rect(panel, s.name, {s.x, 0}, {92, 92});
         image(choice, {0, 0, 0, 0});  // the whole column takes the tap
@@ -193,12 +194,12 @@ SceneObject& palette(SceneObject& hud, Ui& ui) {
     auto disc = art::disc();
     auto ring = art::ring(0.14f);
     auto plate = art::rounded_rect(300, 64, 30);
-    auto& colours = rect(panel, "Colours", {-158, 0}, {384, 216});
-    image(colours, {kCream.r, kCream.g, kCream.b, 0.9f}, art::rounded_rect(384, 216, 40));
+    auto& colours = rect(panel, "Colours", {-154, 0}, {400, 216});
+    image(colours, {kCream.r, kCream.g, kCream.b, 0.9f}, art::rounded_rect(400, 216, 40));
     for (std::size_t i = 0; i < kPaintSwatches.size(); ++i) {
         const PaintSwatch& swatch = kPaintSwatches[i];
         const std::string name(swatch.name);
-        const Vector2 centre{-138.0f + 92.0f * static_cast<float>(i % 4), i < 4 ? 50.0f : -50.0f};
+        const Vector2 centre{-144.0f + 96.0f * static_cast<float>(i % 4), i < 4 ? 50.0f : -50.0f};
         auto& colour = rect(colours, (name + "Btn").c_str(), centre, {92, 92});
         image(colour, {0, 0, 0, 0});  // the whole square takes the tap
         colour.add_component<Button>();

@@ -35,12 +35,13 @@
   if (/^[1-9][0-9]{0,3}$/.test(params.get('pots') || '')) args.push('--pots', params.get('pots'));
   if (/^[1-9][0-9]?$/.test(params.get('speed') || '')) args.push('--speed', params.get('speed'));
 
-  // The canvas draws at the device's pixel ratio, up to a budget of pixels: a phone at a ratio
-  // of 3 would otherwise shade nine times the pixels of ratio 1 in software or on a small
-  // GPU. Past the budget the canvas draws fewer pixels and the browser scales them up. The
+  // The canvas draws at the device's pixel ratio, up to a budget of pixels (what a 390 × 844
+  // phone draws at a ratio of 1.5): a phone at a ratio of 3 would otherwise shade nine times
+  // the pixels of ratio 1 in software or on a small GPU. Past the budget the canvas draws
+  // fewer pixels and the browser scales them up. The
   // game's window (SDL) sizes its canvas from devicePixelRatio, so the page gives it the
   // ratio it may use. The game's own pictures (snapshots, saved pictures) keep their sizes.
-  const PIXEL_BUDGET = 1.0e6;
+  const PIXEL_BUDGET = 0.75e6;
   const deviceRatio = window.devicePixelRatio || 1;
   function budgetRatio() {
     const pixels = window.innerWidth * window.innerHeight * deviceRatio * deviceRatio;

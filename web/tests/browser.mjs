@@ -23,7 +23,7 @@ export function findChromium() {
 // `uncapped` lifts the display's 60 Hz, so that the time between frames is what a frame costs.
 // Sound waits for a gesture, as a phone's browser has it (no autoplay switch).
 export async function openGame(site, { query = '', scale = 1, width = 405, height = 720, beforeLoad, uncapped = false,
-                                       flags = [], waitForGame = true, hasTouch = true } = {}) {
+                                       flags = [], waitForGame = true, mobile = true, hasTouch = mobile } = {}) {
   const server = await serve(site);
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -35,7 +35,7 @@ export async function openGame(site, { query = '', scale = 1, width = 405, heigh
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
     userDataDir: fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'pottery-chromium-')) });
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: hasTouch, hasTouch });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch });
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
   page.on('pageerror', (error) => lines.push('pageerror: ' + error.message));

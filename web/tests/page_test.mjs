@@ -1,5 +1,6 @@
-// The page around the game, in headless Chromium: the canvas's size on phones held either way
-// and at a pixel ratio of 2, and the message where WebGL 2 is missing.
+// The page around the game, in headless Chromium: the canvas's size on a phone, a desktop
+// window and a phone at a ratio of 3 (within the pixel budget), and the message where WebGL 2
+// is missing.
 //   node web/tests/page_test.mjs SITE_FOLDER
 import assert from 'node:assert/strict';
 import { openGame } from './browser.mjs';
@@ -17,26 +18,24 @@ const canvasBox = (game) => game.page.evaluate(() => {
            viewport: [innerWidth, innerHeight] };
 });
 
+const kPixelBudget = 0.75e6;  // as the page has it
 const cases = [
-  // A phone upright, taller than 9:16: the canvas fills the screen.
-  { what: 'portrait', width: 390, height: 844, scale: 2, fills: true },
-  // Wider than 9:16: the canvas keeps the game's aspect, centred, with bars beside it.
-  { what: 'landscape', width: 844, height: 390, scale: 2, fills: false },
+  // A phone upright, taller than 9:16: the canvas fills the screen at the device's ratio.
+  { what: 'portrait', width: 360, height: 640, scale: 2 },
+  // A desktop's window, wider than tall: the canvas fills it too; the game lays out for it.
+  { what: 'landscape', width: 1000, height: 700, scale: 1, mobile: false },
+  // A ratio of 3 would be 2.96 million pixels: the canvas draws the budget's, scaled up.
+  { what: 'portrait at ratio 3', width: 390, height: 844, scale: 3 },
 ];
 for (const c of cases) {
-  const game = await openGame(site, { width: c.width, height: c.height, scale: c.scale });
+  const game = await openGame(site, { width: c.width, height: c.height, scale: c.scale, mobile: c.mobile });
   try {
     await game.frames(5);
     const box = await canvasBox(game);
-    if (c.fills) {
-      assert.deepEqual([box.width, box.height], box.viewport, `${c.what}: the canvas fills the screen`);
-    } else {
-      assert.equal(box.height, c.height, `${c.what}: the canvas is as tall as the screen`);
-      assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `${c.what}: the canvas keeps 9:16`);
-      assert.ok(Math.abs(box.left - (c.width - box.width) / 2) < 1, `${c.what}: the canvas is centred`);
-    }
-    assert.ok(Math.abs(box.backing[0] - box.width * c.scale) <= 1 && Math.abs(box.backing[1] - box.height * c.scale) <= 1,
-              `${c.what}: the canvas draws at the device's pixel ratio (${box.backing} for ${box.width}x${box.height})`);
+    assert.deepEqual([box.width, box.height], box.viewport, `${c.what}: the canvas fills the screen`);
+    const ratio = Math.min(c.scale, Math.sqrt(kPixelBudget / (box.width * box.height)));
+    assert.ok(Math.abs(box.backing[0] - box.width * ratio) <= 1 && Math.abs(box.backing[1] - box.height * ratio) <= 1,
+              `${c.what}: the canvas draws at a ratio of ${ratio.toFixed(2)} (${box.backing} for ${box.width}x${box.height})`);
     const state = await game.state();
     assert.deepEqual(state.screen, box.backing, `${c.what}: the game's screen is the canvas`);
     console.log(`page_test: ${c.what} ${c.width}x${c.height}: canvas ${box.width}x${box.height} at ${box.backing}`);

@@ -102,6 +102,32 @@ TEST(CameraMaths, TheAspectComesFromTheTargetOrElseTheScreen) {
     EXPECT_NEAR(corner.x - 640, corner.y - 360, 1e-3f);
 }
 
+// A camera that keeps the width of 9:16: on a taller picture the same world width spans the
+// picture's width, the vertical view grows; on a wider one it is the vertical view that stays.
+TEST(CameraMaths, KeepingTheWidthOfAnAspectWidensTheViewOnNarrowerPicturesOnly) {
+    Harness h;
+    const struct {
+        int width, height;
+        float fov;  // in effect
+    } cases[] = {{900, 1600, 60.0f}, {900, 2100, 2.0f * std::atan(tan_half(60) * (2100.0f / 1600.0f)) * mathf::rad2deg},
+                 {1200, 1600, 60.0f}, {1600, 900, 60.0f}};
+    for (const auto& c : cases) {
+        Camera& camera = add_camera({0, 0, 0}, c.width, c.height);
+        camera.field_of_view = 60;
+        camera.keep_width_below_aspect = 9.0f / 16.0f;
+        EXPECT_NEAR(camera.vertical_field_of_view(), c.fov, 1e-3f) << c.width << " x " << c.height;
+        // The edges of the view are the edges of the picture, with the field in effect.
+        const float y = 10 * tan_half(c.fov), x = y * camera.aspect();
+        EXPECT_TRUE(near(camera.world_to_screen_point({x, y, 10}), {static_cast<float>(c.width),
+                                                                   static_cast<float>(c.height), 10},
+                         1e-2f))
+            << c.width << " x " << c.height;
+        const Vector3 back = camera.screen_to_world_point({0, 0, 10});
+        EXPECT_NEAR(back.x, -x, 1e-3f);
+        EXPECT_NEAR(back.y, -y, 1e-3f);
+    }
+}
+
 // The area centroid of the convex hull of points on the screen.
 Vector2 hull_centroid(std::vector<Vector2> points) {
     std::sort(points.begin(), points.end(),
