@@ -133,7 +133,10 @@ const fill = (name, values) => {
   fs.writeFileSync(at(name), text);
 };
 fill('pottery-page.js', { '/* @BUILD@ */ null': build });
-fill('service-worker.js', { "'@VERSION@'": JSON.stringify(version), "/* @FILES@ */ []": JSON.stringify(['./', ...kept]) });
+// The worker keeps the page as './' (every navigation is answered with it) and the small icon
+// the page shows; the large one is the installer's, fetched when the game is installed.
+const offline = ['./', ...kept.filter((name) => name !== 'index.html' && name !== 'icon-512.png')];
+fill('service-worker.js', { "'@VERSION@'": JSON.stringify(version), "/* @FILES@ */ []": JSON.stringify(offline) });
 
 // Compressed twins, for a server to send as they are; stale ones of files now gone are removed.
 const served = fs.readdirSync(site).filter((name) => !/\.(br|gz)$/.test(name));

@@ -1,4 +1,4 @@
-// The page around the game: checks for WebGL 2, downloads the game with a progress bar,
+// The page around the game: downloads the game with a progress bar, checks for WebGL 2,
 // keeps the data folder in IndexedDB, turns URL parameters into the game's command line, and
 // offers files the game hands to the player as downloads. The game itself is pottery.js and
 // pottery.wasm (emscripten); everything it asks of the page is on `Module`.
@@ -21,6 +21,43 @@
     cover.style.display = '';
     show(text);
   }
+
+  // The code and the data are fetched at once, from the start (beside the WebGL 2 check below:
+  // making a context takes a while). The code is compiled as it streams in, and where the
+  // browser keeps compiled code it is not compiled again on the next start. The bar counts
+  // both against their sizes in the build (a compressed answer's Content-Length is not the
+  // size its body reads to).
+  const received = {};
+  async function readCounted(url, response, keep) {
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (keep) chunks.push(value);
+      length += value.length;
+      received[url] = length;
+      if (BUILD) {
+        const all = Object.values(BUILD.sizes).reduce((a, b) => a + b, 0);
+        progress(Object.values(received).reduce((a, b) => a + b, 0) / all);
+      }
+    }
+    const bytes = new Uint8Array(keep ? length : 0);
+    let at = 0;
+    for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
+    return bytes;
+  }
+  async function fetchOk(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    return response;
+  }
+  const code = fetchOk('pottery.wasm');
+  const data = fetchOk('pottery.data').then((response) => readCounted('pottery.data', response, true));
+  code.then((response) => readCounted('pottery.wasm', response.clone(), false)).catch(() => {});
+  data.catch(() => {});
+  let gameData = null;
 
   if (!document.createElement('canvas').getContext('webgl2')) {
     fail('This game draws with WebGL 2, which this browser does not offer. ' +
@@ -106,6 +143,16 @@
     },
     // The data file (the font), fetched by the page beside the code rather than after it.
     getPreloadedPackage: (name) => (name === 'pottery.data' ? gameData : null),
+    // The code, compiled from its stream (from its bytes where the server does not say it is
+    // WebAssembly, which streaming needs).
+    instantiateWasm: (imports, receive) => {
+      code.then((response) => WebAssembly.instantiateStreaming(response, imports).catch(() =>
+        fetch('pottery.wasm').then((again) => again.arrayBuffer())
+          .then((bytes) => WebAssembly.instantiate(bytes, imports))))
+        .then((result) => receive(result.instance, result.module))
+        .catch((error) => fail('The game could not be loaded: ' + error.message));
+      return {};
+    },
     preRun: [() => {
       // The data folder as the last visit left it, before the game starts.
       FS.mkdir(DATA);
@@ -194,33 +241,6 @@
   turned.addEventListener('change', waitWhileTurned);
   window.addEventListener('resize', () => requestAnimationFrame(tellSafeArea));
 
-  // The code and the data are fetched at once, each counted against its size in the build (a
-  // compressed response's Content-Length is not the size its body reads to).
-  let gameData = null;
-  const received = {};
-  async function fetchCounted(url) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(url + ': ' + response.status);
-    const total = BUILD ? BUILD.sizes[url] : 0;
-    if (!response.body || !total) return new Uint8Array(await response.arrayBuffer());
-    const reader = response.body.getReader();
-    const chunks = [];
-    let length = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      length += value.length;
-      received[url] = length;
-      const all = Object.values(BUILD.sizes).reduce((a, b) => a + b, 0);
-      progress(Object.values(received).reduce((a, b) => a + b, 0) / all);
-    }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
-    return bytes;
-  }
-
   // Installed, the game starts with no network: a service worker keeps this build's files. It
   // is registered a moment after the game has started, so that its start-up and its downloads
   // do not hold back the game's first frames.
@@ -231,9 +251,8 @@
   }
 
   show('Loading…');
-  Promise.all([fetchCounted('pottery.wasm'), fetchCounted('pottery.data')]).then(([wasm, data]) => {
-    Module.wasmBinary = wasm;
-    gameData = data.buffer;
+  Promise.all([code, data]).then(([, bytes]) => {
+    gameData = bytes.buffer;
     const script = document.createElement('script');
     script.src = 'pottery.js';
     script.onerror = () => fail('The game could not be loaded.');

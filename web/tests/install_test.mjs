@@ -117,7 +117,7 @@ try {
   });
   assert.equal(kept.state, 'activated', 'the service worker runs');
   assert.equal(kept.names.length, 1, 'one build is kept');
-  for (const name of ['/', '/pottery.js', '/pottery.wasm', '/pottery.data', '/pottery-page.js', '/index.html']) {
+  for (const name of ['/', '/pottery.js', '/pottery.wasm', '/pottery.data', '/pottery-page.js', '/manifest.webmanifest']) {
     assert.ok(kept.files.includes(name), `${name} is kept for offline`);
   }
   const installability = await session.send('Page.getInstallabilityErrors');
