@@ -92,6 +92,15 @@ SceneObject& cup_path(SceneObject& hud, const Camera& camera) {
     return path;
 }
 
+// The hand on the clay: a fingertip's soft pad ringed in clay, drawn where the finger presses.
+SceneObject& hand_mark(SceneObject& hud) {
+    auto& mark = rect(hud, "HandMark", {}, {84, 84});
+    image(mark, {kCream.r, kCream.g, kCream.b, 0.45f}, art::disc()).raycast_target = false;
+    image(rect(mark, "Ring", {}, {84, 84}), kClay, art::ring(0.14f)).raycast_target = false;
+    mark.set_active(false);
+    return mark;
+}
+
 Slider& progress_bar(SceneObject& hud) {
     auto& bar = rect(hud, "Progress", {0, 560}, {600, 34});
     image(bar, {0.25f, 0.18f, 0.14f, 0.55f}, art::rounded_rect(600, 34, 17)).raycast_target = false;
@@ -185,9 +194,12 @@ void build_hud(Ui& ui, const Camera& camera) {
 
     ui.paints = &label(hud, "Paints", {0, 490}, {680, 60}, "Pick a colour and paint the pot", 34, kInk).scene_object();
     ui.paints->set_active(false);
-    ui.shaping_hint =
-        &label(hud, "ShapingHint", {0, 490}, {680, 60}, "Press the clay in to the dotted line", 34, kInk).scene_object();
+    ui.shaping_hint = &label(hud, "ShapingHint", {0, 478}, {700, 84},
+                             "Press the clay in to the dotted line:\nthe bar fills as its widest part gets there", 30,
+                             kInk)
+                           .scene_object();
     ui.shaping_hint->set_active(false);
+    ui.hand_mark = &hand_mark(hud);
     ui.color_list = &palette(hud, ui);
 
     shaping_tools(hud, ui);

@@ -156,7 +156,7 @@ TEST_F(StudioTest, TheClayIsLouderTheDeeperTheClampPresses) {
         listen(0.6);  // off the clay
         drag(screen_of({x, 1.5f, 0}));
         listen(1.3);  // a touch freezes the clamp for a second; then it presses in to x
-        const double db = level(listen(0.4), kClayBand);
+        const double db = level(listen(1.0), kClayBand);  // a whole second: the friction swells at random
         EXPECT_GT(db, last + 1.0) << "the head's centre at x = " << x;
         last = db;
     }
