@@ -59,15 +59,16 @@ void HandShaping::OnPress(const PlayerPress& press) {
     }
     if (!grip_) return;
 
-    pending_ = pending_ + meant(press.drag);
-    Pull(*grip_);
-
+    // A slow hand evens the clay under it; a drag pulls it.
     const float seconds = engine::Time::delta();
     const float speed = seconds > 0.0f ? press.drag.magnitude() / seconds : 0.0f;
     if (speed >= _SlowSpeed) {
         slowFor_ = 0.0f;
+        pending_ = pending_ + meant(press.drag);
+        Pull(*grip_);
         return;
     }
+    pending_ = Vector2();
     slowFor_ += seconds;
     for (int steps = 0; slowFor_ >= _EvenInterval && steps < _MostStepsAFrame; ++steps) {
         slowFor_ -= _EvenInterval;
@@ -96,46 +97,43 @@ void HandShaping::Pull(Vector3 at) {
     pending_.y = std::clamp(pending_.y, -_PixelsPerStretch * _MostStepsAFrame, _PixelsPerStretch * _MostStepsAFrame);
 }
 
-// The rings within reach of the hand, each by its outer wall's radius: the one furthest from
-// their mean is pushed towards it, through a screen point on the front of the clay at its
-// height, on the hand's side of the axis (the step's direction is read from that side).
+// The clay under the hand against the clay within its reach: a bulge under the hand is
+// pressed in, a hollow let out, one step at a time, until the ring under the hand is as wide
+// as the rings within reach are on average (each ring by its outer wall's radius). There the
+// hand rubs the clay and moves none of it.
 void HandShaping::Even(Vector3 at, Vector3 onClay) {
     PotteryPrototype& pot = *_Pot;
     const engine::Transform& t = pot.transform();
     const float reach = pot._Height * static_cast<float>(pot._TouchRange);
     const std::vector<Vector3>& vertices = pot.meshFilter->mesh()->vertices();
-    struct Ring {
-        float height, radius;
-    };
-    std::vector<Ring> rings;
+    float sum = 0.0f, under = 0.0f, nearest = reach;
+    int count = 0;
     for (const auto& [key, indices] : pot.layerSortedIndices) {
-        const float h = t.transform_point({0, key, 0}).y;
-        if (std::abs(h - onClay.y) >= reach) continue;
+        const float d = std::abs(t.transform_point({0, key, 0}).y - onClay.y);
+        if (d >= reach) continue;
         float radius = 0.0f;
         for (std::int32_t i : indices)
             if (pot._VertInfo[static_cast<std::size_t>(i)].IsOuterSide) {
                 const Vector3& v = vertices[static_cast<std::size_t>(i)];
                 radius = std::max(radius, std::hypot(v.x, v.z));
             }
-        if (radius > 0.0f) rings.push_back({h, radius});
+        if (radius <= 0.0f) continue;
+        sum += radius;
+        ++count;
+        if (d < nearest) {
+            nearest = d;
+            under = radius;
+        }
     }
-    float mean = 0.0f;
-    for (const Ring& r : rings) mean += r.radius;
-    if (!rings.empty()) mean /= static_cast<float>(rings.size());
-    const Ring* worst = nullptr;
-    for (const Ring& r : rings)
-        if (worst == nullptr || std::abs(r.radius - mean) > std::abs(worst->radius - mean)) worst = &r;
-    // Even already: the hand rubs the clay and moves none of it.
-    if (worst == nullptr || std::abs(worst->radius - mean) < pot._VertMoveRatio * 0.5f) {
+    const float off = count > 0 ? under - sum / static_cast<float>(count) : 0.0f;
+    if (std::abs(off) < pot._VertMoveRatio * 0.5f) {
         pot.UpdateControlTransform(at, Vector2(0.0f, 0.0f), true);
         return;
     }
-    const Vector3 axis = t.position();
-    const float side = sign(onClay.x - axis.x);
-    const float r = worst->radius * t.lossy_scale().x * 0.7f;
-    const Vector3 there = pot._Camera->world_to_screen_point({axis.x + side * r, worst->height, axis.z - r});
-    const float outward = worst->radius < mean ? 1.0f : -1.0f;
-    pot.UpdateControlTransform({there.x, there.y, 0.0f}, Vector2(side * outward, 0.0f), true);
+    // The step reads out or in from the swipe's side against the point's: towards the axis
+    // for a bulge.
+    const float side = sign(onClay.x - t.position().x);
+    pot.UpdateControlTransform(at, Vector2(off > 0.0f ? -side : side, 0.0f), true);
 }
 
 }  // namespace GameViews

@@ -4,14 +4,14 @@
 // player does with the hand (`ToolsControl::Pressing`) and shapes through the pot's own
 // screen-point step, the one way the hand changes the clay:
 //
-//   a drag      one step per few pixels dragged, so the pull follows the drag's length:
+//   a drag      (faster than `_SlowSpeed`) one step per few pixels dragged, so the pull follows the drag's length:
 //               sideways pulls the wall out or presses it in at that height, up or down
 //               stretches or squats the pot
 //   the grip    a drag that leaves the clay (past the rim, past the wall) pulls on at the last
 //               point it held, so pulling up from the rim makes the pot taller
-//   held slow   the hand held still or moved slowly evens the rings within its reach: each
-//               step pushes the ring furthest from their mean back towards it (a step that
-//               moves nothing, when they are even)
+//   held slow   the hand held still or moved slowly evens the clay under it: a bulge is
+//               pressed in and a hollow let out towards the line of the clay a reach above
+//               and below (a step that moves nothing, once it is there)
 //
 // A press that goes down off the clay and never reaches it shapes nothing.
 
@@ -36,7 +36,7 @@ public:
     float _PixelsPerPull = 2.0f;     // sideways pixels dragged per step
     float _PixelsPerStretch = 4.0f;  // upward or downward pixels dragged per step
     int _MostStepsAFrame = 12;       // a fling shapes on over the next frames, not all at once
-    float _SlowSpeed = 40.0f;        // pixels a second: slower than this the hand evens the clay
+    float _SlowSpeed = 60.0f;        // pixels a second: slower than this the hand evens the clay, faster it pulls
     float _EvenInterval = 0.05f;     // seconds of a slow hand per evening step
 
 protected:
