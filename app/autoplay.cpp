@@ -79,7 +79,8 @@ void Autoplay::follow_the_stages() {
     entered(current->localStage);
     current->OnStageChanged.add([this](ModelViewStage stage) { entered(stage); });
     // What the pot tells of each step is all the player reads of the shaping.
-    if (current->_Model) current->_Model->Shaped.add([this](const GameViews::ShapingStep& step) { progress_ = step.progress; });
+    if (current->_Model)
+        current->_Model->Shaped.add([this](const GameViews::ShapingStep& step) { progress_ = step.progress; });
 }
 
 void Autoplay::entered(ModelViewStage stage) {
