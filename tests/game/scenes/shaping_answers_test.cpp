@@ -122,7 +122,8 @@ TEST_P(ShapingAnswers, AClampLetGoChangesNoVertexAndPressedAgainShapesOn) {
 
 // The dots stand on the target's width, on the plane through the axis facing the camera, from
 // the base to the target's height times the pot's vertical scale; a clay as wide as they are
-// measures 1. Pressed in past them the guide turns colour and the hint names the way back.
+// measures 1. Pressed in past them the guide turns colour and the hint names the way back;
+// the hand pulling the clay out again, or RESET, brings the guide and the hint back.
 TEST_P(ShapingAnswers, TheGuideLiesWhereTheMeasureReachesOneAndTurnsColourPastIt) {
     h.step();
     Transform& path = object("CupPath").transform();
@@ -166,6 +167,20 @@ TEST_P(ShapingAnswers, TheGuideLiesWhereTheMeasureReachesOneAndTurnsColourPastIt
     EXPECT_EQ(dot_colour().g, feedback()._PastGoalColor.g);
     EXPECT_THAT(object("ShapingHint").get_component<Text>()->text(), ::testing::HasSubstr("HAND pulls the clay out"));
     EXPECT_THAT(object("ShapingHint").get_component<Text>()->text(), ::testing::HasSubstr("RESET"));
+    // The way back the hint names: the hand pulls the clay out to the line again.
+    tap("HandBtn");
+    for (int i = 0; i < 10 && feedback().pastGoal; ++i) {
+        const Vector2 from = screen_of({0.4f, 1.5f, -0.7f});
+        stroke(from, from + Vector2(12.0f, 0.0f), 3);
+    }
+    EXPECT_FALSE(feedback().pastGoal) << "pulled out again";
+    h.step();
+    EXPECT_EQ(dot_colour().g, feedback()._GuideColor.g);
+    EXPECT_EQ(object("ShapingHint").get_component<Text>()->text(), hint);
+    EXPECT_GE(pot().meshFilter->mesh()->bounds().size().x, target.x - 0.1f);
+    tap("ClampBtn");
+    sweep_the_clamp(2, 3.3f);
+    ASSERT_TRUE(feedback().pastGoal) << "in past the line again";
     tap("ResetBtn");
     h.step();
     EXPECT_FALSE(feedback().pastGoal);
