@@ -78,6 +78,9 @@ void Autoplay::follow_the_stages() {
     // A fresh view is on the lock screen the scene starts as, which no event announces.
     entered(current->localStage);
     current->OnStageChanged.add([this](ModelViewStage stage) { entered(stage); });
+    // What the pot tells of each step is all the player reads of the shaping.
+    if (current->_Model)
+        current->_Model->Shaped.add([this](const GameViews::ShapingStep& step) { progress_ = step.progress; });
 }
 
 void Autoplay::entered(ModelViewStage stage) {
@@ -161,7 +164,7 @@ engine::Routine Autoplay::shape() {
         for (int step = 0; step <= kFramesPerSweep; ++step) co_await sweep_step(sweeps, step);
     }
     co_await touch(screen_of({kClampX, 1.5f, 0}), TouchPhase::Ended);
-    hooks_.print(fmt::format("Shaped in {} sweeps; progress {:.2f}", sweeps, view()->_Progress->value()));
+    hooks_.print(fmt::format("Shaped in {} sweeps; progress {:.2f}", sweeps, progress_));
 }
 
 engine::Routine Autoplay::paint_band(const char* colour, float height) {

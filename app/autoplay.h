@@ -81,6 +81,7 @@ private:
     Hooks hooks_;
     engine::Ref<GameViews::ModelView> followed_;
     GameViews::ModelViewStage stage_ = GameViews::ModelViewStage::LockScreen;
+    float progress_ = 0.0f;  // as the pot last told it
 };
 
 const char* stage_name(GameViews::ModelViewStage stage);

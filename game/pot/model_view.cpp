@@ -82,7 +82,7 @@ void ModelView::OnReset() {
 void ModelView::OnProgress(const BMUpdateProgress& msg, const std::optional<std::string>&) {
     const float p = msg.Progress;
     _Progress->set_value(p > 0.0f && p < 0.05f ? 0.05f : p);
-    if (p > 0.85f) {
+    if (p > NextThreshold) {
         _Progress->set_value(1.0f);
         show(_NextBtn, true);
     } else {

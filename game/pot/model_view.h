@@ -48,6 +48,7 @@ public:
     engine::Ref<engine::Text> _Score;
     // Set by code.
     static constexpr float BakingTime = 7.0f;  // the first baking phase, seconds
+    static constexpr float NextThreshold = 0.85f;  // progress above it shows NEXT
     float timeCounter = 0.0f;
     ModelViewStage localStage = ModelViewStage::LockScreen;
     // Told the stage just entered, once its entry actions are done (so a listener sees the

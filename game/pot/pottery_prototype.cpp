@@ -1,6 +1,8 @@
 #include "game/pot/pottery_prototype.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -55,6 +57,7 @@ void PotteryPrototype::Init() {
     _InnerRadius = size.x * 0.5f * InnerOuterRatio;
     const std::vector<Vector3>& vertices = meshFilter->mesh()->vertices();
     primitiveVert = vertices;
+    templateSize_ = meshFilter->mesh()->bounds().size();
     layerSortedIndices.clear();
     InitVerticesBounds(vertices, size.y);
     if (auto* rotate = scene_object().get_component<ViewUtils::Rotate>()) rotate->speed = 50;
@@ -190,7 +193,14 @@ void PotteryPrototype::on_contact_stay(engine::Collider& other) {
     if (tool_of(other) == nullptr) return;
     ++currCollisionInt;
     if (currCollisionInt > _CollisionIntDelta) {
-        UpdateControlTransform(other.transform().position(), Vector2(0, 0), false);
+        // How far the tool's head reaches in past the clay's wall, for those who answer the press.
+        const Vector3 at = other.transform().position();
+        const Vector3 axis = transform().position();
+        const float reach = other.bounds().extents.x;
+        const std::optional<float> clay = ClayRadiusAt(at.y, reach);
+        const float from_axis = Vector2(at.x - axis.x, at.z - axis.z).magnitude();
+        contactDepth_ = clay ? std::clamp(*clay - (from_axis - reach), 0.0f, 2.0f * reach) : 0.0f;
+        UpdateControlTransform(at, Vector2(0, 0), false);
         currCollisionInt = 0;
     }
 }
@@ -260,7 +270,40 @@ void PotteryPrototype::UpdateControlTransform(Vector3 position, Vector2 swipeVec
     transform().set_local_scale(scale);
 
     UpdateVerts(v);
-    Shaped.invoke(CalcProgress());
+    const float progress = CalcProgress();
+    TellStep(progress, isScreenPoint ? ShapingTool::Hand : ShapingTool::Clamp, p.y);
+}
+
+void PotteryPrototype::TellStep(float progress, ShapingTool tool, float height) {
+    ShapingStep step;
+    step.progress = progress;
+    step.tool = tool;
+    step.pressDepth = tool == ShapingTool::Clamp ? contactDepth_ : 0.0f;
+    step.height = height;
+    step.size = meshFilter->mesh()->bounds().size();
+    step.yScale = transform().local_scale().y;
+    contactDepth_ = 0.0f;
+    Shaped.invoke(step);
+}
+
+std::optional<float> PotteryPrototype::ClayRadiusAt(float worldY, float margin) const {
+    if (!meshFilter || layerSortedIndices.empty()) return std::nullopt;
+    const engine::Transform& t = transform();
+    const Vector3 scale = t.local_scale();
+    const float height = t.inverse_transform_point({t.position().x, worldY, t.position().z}).y;
+    const auto& rings = layerSortedIndices;
+    if (height < rings.begin()->first - margin / scale.y || height > rings.rbegin()->first + margin / scale.y)
+        return std::nullopt;
+    auto ring = rings.lower_bound(height);
+    if (ring == rings.end() || (ring != rings.begin() && height - std::prev(ring)->first < ring->first - height))
+        ring = std::prev(ring);
+    const std::vector<Vector3>& vertices = meshFilter->mesh()->vertices();
+    float radius = 0.0f;
+    for (std::int32_t i : ring->second) {
+        const Vector3& v = vertices[static_cast<std::size_t>(i)];
+        radius = std::max(radius, std::hypot(v.x * scale.x, v.z * scale.z));
+    }
+    return radius;
 }
 
 void PotteryPrototype::UpdateVerts(const std::vector<Vector3>& vertices) {
@@ -284,14 +327,17 @@ void PotteryPrototype::ResetMesh() {
     UpdateVerts(primitiveVert);
     Vector3 scale = transform().local_scale();
     transform().set_local_scale({scale.x, 1, scale.z});
-    CalcProgress();
+    TellStep(CalcProgress(), ShapingTool::Reset, 0.0f);
+}
+
+float PotteryPrototype::ProgressOf(Vector3 size) const {
+    float e = (size - _FinalSize).magnitude();
+    float p = e < 0.1f ? 1.0f : 1.0f - e;
+    return std::min(p, 1.0f);
 }
 
 float PotteryPrototype::CalcProgress() {
-    Vector3 size = meshFilter->mesh()->bounds().size();
-    float e = (size - _FinalSize).magnitude();
-    float p = e < 0.1f ? 1.0f : 1.0f - e;
-    p = std::min(p, 1.0f);
+    const float p = ProgressOf(meshFilter->mesh()->bounds().size());
     if (!sender_) sender_ = std::to_string(scene_object().instance_id());
     MessageBus::MessageBus::Instance().Publish(BMUpdateProgress(p), sender_);
     return p;

@@ -4,7 +4,8 @@
 // mesh, classifies every vertex (caps, outer wall, inner wall) and indexes the vertices by
 // height. A tool resting against it presses the clay toward the axis with a cosine fall-off
 // every sixth contact report, within radius limits; a tool above it squashes it. After each
-// step it publishes how close its size is to the target on the typed bus.
+// step it publishes how close its size is to the target on the typed bus, and tells
+// `Shaped` what changed; a reset is told there too.
 
 #include <cstdint>
 #include <map>
@@ -34,6 +35,20 @@ struct VertInfo {
     bool IsCap = false;         // in the bottom or the top plane
     bool IsOuterSide = false;   // on the outer wall circle
     bool IsInnerSide = false;   // on the inner wall circle
+};
+
+// What shaped the clay in a step.
+enum class ShapingTool { Clamp, Hand, Reset };
+
+// One step of the pot's shaping, as it tells it once: the progress it published on the bus
+// and what changed.
+struct ShapingStep {
+    float progress = 0.0f;    // as published (BMUpdateProgress)
+    ShapingTool tool = ShapingTool::Clamp;
+    float pressDepth = 0.0f;  // metres the clamp's head reached into the clay; 0 for the hand and a reset
+    float height = 0.0f;      // the world height the step worked at; 0 for a reset
+    engine::Vector3 size;     // the mesh's local bounds, which the progress measures
+    float yScale = 1.0f;      // the pot's vertical scale after the step
 };
 
 class PotteryPrototype : public engine::Component {
@@ -69,8 +84,9 @@ public:
     std::map<float, std::vector<std::int32_t>> layerSortedIndices;  // exact heights; 0 and -0 are one key
     std::vector<engine::Vector3> primitiveVert;
     std::int32_t currCollisionInt = 0;
-    // After each deformation step (not a reset), with the progress it published.
-    engine::Event<float> Shaped;
+    // After each deformation step and each reset: the one word the game's own listeners
+    // hear of it (the stage view hears the bus).
+    engine::Event<const ShapingStep&> Shaped;
 
     // Takes back every paint stroke.
     void ResetUV();
@@ -81,6 +97,14 @@ public:
     void UpdateControlTransform(engine::Vector3 position, engine::Vector2 swipeVector, bool isScreenPoint);
     // Back to the template shape and height; publishes the progress.
     void ResetMesh();
+
+    // The progress a mesh of local size `size` measures (what the bus is told).
+    float ProgressOf(engine::Vector3 size) const;
+    // The progress of the untouched template.
+    float TemplateProgress() const { return ProgressOf(templateSize_); }
+    // The clay's radius at a world height, metres from the axis: the widest of its ring of
+    // vertices nearest that height, or nothing beyond its foot and rim by more than `margin`.
+    std::optional<float> ClayRadiusAt(float worldY, float margin = 0.0f) const;
 
     // The pot as it is now: its mesh, height, paint and finish (the paint copied).
     PotState ReadState() const;
@@ -101,6 +125,7 @@ private:
     // Publishes the progress and gives it back.
     float CalcProgress();
     void RebuildCollider();
+    void TellStep(float progress, ShapingTool tool, float height);
 
     // Reused by every step, so that a warm step allocates nothing.
     std::vector<engine::Vector3> vertexScratch_;
@@ -108,6 +133,8 @@ private:
     // The shaped wall's normals, welded across the texture seam and eased over the rings.
     engine::NormalSmoothing normalSmoothing_;
     std::optional<std::string> sender_;  // the pot object's instance id, as the bus's sender
+    engine::Vector3 templateSize_;
+    float contactDepth_ = 0.0f;  // how deep the tool whose contact runs a step reaches in
 };
 
 }  // namespace GameViews

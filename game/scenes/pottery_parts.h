@@ -68,6 +68,7 @@ struct Ui {
     engine::SceneObject* paints = nullptr;
     engine::SceneObject* hud = nullptr;
     engine::SceneObject* shaping_hint = nullptr;  // shown with the cup's outline
+    engine::SceneObject* hand_mark = nullptr;     // the hand, drawn at the finger while it shapes
     engine::SceneObject* shaping_tools = nullptr;  // the clamp-or-hand toggle
     engine::Button* clamp_button = nullptr;
     engine::Button* hand_button = nullptr;

@@ -7,6 +7,7 @@
 #include "game/gallery/gallery_keeper.h"
 #include "game/gallery/gallery_screen.h"
 #include "game/pot/game_manager.h"
+#include "game/pot/hand_shaping.h"
 #include "game/pot/mask_bg.h"
 #include "game/pot/model_view.h"
 #include "game/pot/object_snapshot.h"
@@ -32,10 +33,10 @@ void build(Scene&) {
     world.rig->_HandBtn = *ui.hand_button;
     world.rig->_UndoBtn = *ui.undo;
     world.rig->_BrushSizeBtns = ui.brush_sizes;
-    world.rig->_HandIntDelta = world.pot->_CollisionIntDelta;
-    world.rig->_HandShape = [pot = Ref<GameViews::PotteryPrototype>(*world.pot)](Vector3 point, Vector2 swipe) {
-        if (pot) pot->UpdateControlTransform(point, swipe, true);
-    };
+    world.rig->_HandMark = *ui.hand_mark;
+    auto& hand = world.pot->scene_object().add_component<GameViews::HandShaping>();
+    hand._Rig = *world.rig;
+    hand._Pot = *world.pot;
 
     auto& mask = ui.mask_bg->add_component<GameViews::MaskBG>();
     mask._StartBtn = *ui.start_button;
@@ -71,7 +72,6 @@ void build(Scene&) {
     feedback._Progress = *ui.progress;
     feedback._CupPath = *ui.cup_path;
     feedback._Hint = *ui.shaping_hint;
-    feedback._NextBtn = ui.next->scene_object();
 
     auto& save = ui.save_picture->scene_object().add_component<GameViews::SavePicture>();
     save._Button = *ui.save_picture;

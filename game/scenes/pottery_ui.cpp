@@ -150,6 +150,15 @@ void place_cup_path(SceneObject& hud, SceneObject& path, const Camera& camera) {
             from_canvas_centre(hud, camera, cup_dot(static_cast<int>(i))));
 }
 
+// The hand on the clay: a fingertip's soft pad ringed in clay, drawn where the finger presses.
+SceneObject& hand_mark(SceneObject& hud) {
+    auto& mark = rect(hud, "HandMark", {}, {84, 84});
+    image(mark, {kCream.r, kCream.g, kCream.b, 0.45f}, art::disc()).raycast_target = false;
+    image(rect(mark, "Ring", {}, {84, 84}), kClay, art::ring(0.14f)).raycast_target = false;
+    mark.set_active(false);
+    return mark;
+}
+
 Slider& progress_bar(SceneObject& hud) {
     auto& bar = top(rect(hud, "Progress", {0, 560}, {600, 34}));
     image(bar, {0.25f, 0.18f, 0.14f, 0.55f}, art::rounded_rect(600, 34, 17)).raycast_target = false;
@@ -255,9 +264,12 @@ void build_hud(Ui& ui) {
     ui.paints =
         &top(label(area, "Paints", {0, 490}, {680, 60}, "Pick a colour and paint the pot", 34, kInk).scene_object());
     ui.paints->set_active(false);
-    ui.shaping_hint = &top(
-        label(area, "ShapingHint", {0, 490}, {680, 60}, "Press the clay in to the dotted line", 34, kInk).scene_object());
+    ui.shaping_hint = &top(label(area, "ShapingHint", {0, 478}, {700, 84},
+                                 "Press the clay in to the dotted line:\nthe bar fills as its widest part gets there",
+                                 30, kInk)
+                               .scene_object());
     ui.shaping_hint->set_active(false);
+    ui.hand_mark = &hand_mark(hud);
     ui.color_list = &palette(area, ui);
 
     shaping_tools(area, ui);

@@ -10,9 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/input/input.h"
 #include "engine/paint/paint_brush.h"
-#include "engine/physics/primitive_colliders.h"
 #include "engine/ui/button.h"
 #include "game/pot/rotate.h"
 #include "game/sound/sound_setting.h"
@@ -77,14 +75,41 @@ void StudioSound::on_create() {
 void StudioSound::on_destroy() {
     if (_clickListener != 0) engine::Button::any_click().remove(_clickListener);
     _clickListener = 0;
-    if (_view) _view->OnStageChanged.remove(_stageListener);
+    Unfollow();
 }
 
 void StudioSound::Follow(ModelView& view) {
+    Unfollow();
     _view = view;
     _stageListener = view.OnStageChanged.add([this](ModelViewStage stage) {
         if (stage == ModelViewStage::Reward && _voices && _voices->chime) PlayOnce(*_voices->chime, kChimeLevel);
     });
+    // The clay is heard from what the player does and what the pot tells of each step.
+    _pressing = false;
+    _stepAt.reset();
+    _pot = view._Model;
+    if (_pot)
+        _stepListener = _pot->Shaped.add([this](const GameViews::ShapingStep& step) {
+            if (step.tool == GameViews::ShapingTool::Reset) return;
+            _stepPress = step.tool == GameViews::ShapingTool::Hand ? kHandPress
+                                                                   : std::min(step.pressDepth / kHeadReach, 1.0f);
+            _stepAt = engine::Time::now();
+        });
+    _rig = view._ToolsControl;
+    if (_rig)
+        _pressListener = _rig->Pressing.add([this](const GameUtils::Control::PlayerPress& press) {
+            _pressing = press.down && (press.tool == GameUtils::Control::HeldTool::Clamp ||
+                                       press.tool == GameUtils::Control::HeldTool::Hand);
+        });
+}
+
+void StudioSound::Unfollow() {
+    if (_view) _view->OnStageChanged.remove(_stageListener);
+    if (_pot) _pot->Shaped.remove(_stepListener);
+    if (_rig) _rig->Pressing.remove(_pressListener);
+    _view = {};
+    _pot = {};
+    _rig = {};
 }
 
 void StudioSound::on_pause(bool paused) {
@@ -128,10 +153,10 @@ void StudioSound::Update(float seconds) {
     const float turning = std::min(spin, 1.0f);
     _voices->hum.Update(kHumLevel * std::pow(spin, 0.415f), 0.6f + 0.4f * spin, master, seconds);
 
-    // The clamp's press, from nothing to its head's radius deep; a hand on the clay presses
-    // as a clamp half-way in.
-    float press = view != nullptr ? std::min(PressDepth(*view) / 0.28f, 1.0f) : 0.0f;
-    if (view != nullptr && press == 0.0f && HandOnClay(*view)) press = kHandPress;
+    // The clay sounds while the player presses and the pot's steps come: as deep as the last
+    // step's press (a hand as a clamp half-way in).
+    const bool stepping = _stepAt && engine::Time::now() - *_stepAt < kPressHold;
+    const float press = view != nullptr && _pressing && stepping ? _stepPress : 0.0f;
     _voices->clay.Update(press > 0.0f ? kClayLevel * (0.35f + 0.65f * press) * turning : 0.0f,
                          (1.05f - 0.15f * press) * (0.8f + 0.2f * turning), master, seconds);
 
@@ -154,87 +179,6 @@ float StudioSound::Spin(const ModelView& view) const {
     const auto* rotate = view._Model->scene_object().get_component<GameViews::ViewUtils::Rotate>();
     if (rotate == nullptr || !rotate->active_and_enabled() || !rotate->rotationEnabled) return 0.0f;
     return std::abs(static_cast<float>(rotate->speed)) * engine::Time::scale();
-}
-
-// The clay's radius at a world height: the widest of the pot's ring of vertices nearest that
-// height (the spinning pot presents its widest to whatever touches it), or nothing beyond its
-// foot and rim by more than `margin` metres. A few hundred vertices; a ray against the pot's
-// collider would cost far more (its hull has every vertex of the mesh).
-std::optional<float> StudioSound::ClayRadius(const GameViews::PotteryPrototype& pot, float world_y, float margin) {
-    const auto& rings = pot.layerSortedIndices;
-    if (!pot.meshFilter || rings.empty()) return std::nullopt;
-    const engine::Transform& t = pot.transform();
-    const Vector3 scale = t.local_scale();
-    const float height = t.inverse_transform_point({t.position().x, world_y, t.position().z}).y;
-    if (height < rings.begin()->first - margin / scale.y || height > rings.rbegin()->first + margin / scale.y)
-        return std::nullopt;
-    auto ring = rings.lower_bound(height);
-    if (ring == rings.end() || (ring != rings.begin() && height - std::prev(ring)->first < ring->first - height))
-        ring = std::prev(ring);
-    const std::vector<Vector3>& vertices = pot.meshFilter->mesh()->vertices();
-    float radius = 0.0f;
-    for (std::int32_t i : ring->second) {
-        const Vector3& v = vertices[static_cast<std::size_t>(i)];
-        radius = std::max(radius, std::hypot(v.x * scale.x, v.z * scale.z));
-    }
-    return radius;
-}
-
-// How far the clamp's head is pushed into the clay: the clay's radius at the head's height
-// against how far in the head reaches. 0 off the clay.
-float StudioSound::PressDepth(const ModelView& view) {
-    if (!view._ToolsControl || !view._Model) return 0.0f;
-    const engine::Ref<engine::SceneObject>& clamp = view._ToolsControl->_Clamp;
-    if (!clamp || !clamp->active_in_hierarchy()) return 0.0f;
-    const auto* head = clamp->get_component<engine::SphereCollider>();
-    if (head == nullptr || !head->active_and_enabled()) return 0.0f;
-    const Vector3 at = clamp->transform().position();
-    const Vector3 axis = view._Model->transform().position();
-    const float reach = head->radius();
-    const std::optional<float> clay = ClayRadius(*view._Model, at.y, reach);
-    if (!clay) return 0.0f;
-    const float from_axis = Vector2(at.x - axis.x, at.z - axis.z).magnitude();
-    return std::clamp(*clay - (from_axis - reach), 0.0f, 2.0f * reach);
-}
-
-// Whether the hand, chosen instead of the clamp, is on the clay: a press is down where the pot
-// is seen. The press's ray is walked through the cylinder round the pot's bounds, in steps of
-// a few centimetres, until it is inside the clay's radius at its height.
-bool StudioSound::HandOnClay(const ModelView& view) {
-    const auto* rig = view._ToolsControl.get();
-    if (rig == nullptr || !rig->handChosen || !rig->touchStarted || rig->targetToolsType != ToolsType::Clamp ||
-        !view._Model || !view._Camera)
-        return false;
-    Vector3 screen;
-    if (engine::Input::touch_count() > 0)
-        screen = Vector3(engine::Input::get_touch(0).position.x, engine::Input::get_touch(0).position.y, 0.0f);
-    else if (engine::Input::get_mouse_button(0))
-        screen = engine::Input::mouse_position();
-    else
-        return false;
-    const GameViews::PotteryPrototype& pot = *view._Model;
-    if (!pot.meshRenderer) return false;
-    const Vector3 axis = pot.transform().position();
-    const engine::Ray ray = view._Camera->screen_point_to_ray(screen);
-    const Vector3 d = ray.direction.normalized();
-    const Vector2 from(ray.origin.x - axis.x, ray.origin.z - axis.z), way(d.x, d.z);
-    const Vector3 extents = pot.meshRenderer->bounds().extents;
-    const float bound = std::max(extents.x, extents.z);
-    // Where the ray is within `bound` of the axis: a <= t <= b.
-    const float a2 = Vector2::dot(way, way), b2 = 2.0f * Vector2::dot(from, way),
-                c2 = Vector2::dot(from, from) - bound * bound;
-    const float disc = b2 * b2 - 4.0f * a2 * c2;
-    if (a2 < 1e-8f || disc < 0.0f) return false;
-    const float enter = (-b2 - std::sqrt(disc)) / (2.0f * a2), leave = (-b2 + std::sqrt(disc)) / (2.0f * a2);
-    constexpr int kSteps = 48;
-    for (int i = 0; i <= kSteps; ++i) {
-        const float t = enter + (leave - enter) * static_cast<float>(i) / kSteps;
-        if (t <= 0.0f) continue;
-        const Vector3 at = ray.origin + d * t;
-        const std::optional<float> clay = ClayRadius(pot, at.y, 0.0f);
-        if (clay && Vector2(at.x - axis.x, at.z - axis.z).magnitude() <= *clay) return true;
-    }
-    return false;
 }
 
 // Metres a second the paint's point moves across the pot (a brush held still on the

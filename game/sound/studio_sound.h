@@ -3,9 +3,9 @@
 // StudioSound: what the player hears in the studio, made from the sounds of studio_clips.h.
 //
 //   the wheel   a hum whose pitch and level follow the pot's spin, from the lock screen on
-//   the clay    friction while the clamp presses the clay, louder the deeper it presses
-//               (and the faster the wheel turns), or while the hand is on it; silent off
-//               the clay
+//   the clay    friction while the player's press shapes the clay (the rig's press down,
+//               the pot's steps coming), louder the deeper the clamp presses (and the
+//               faster the wheel turns), or as the hand works it; silent off the clay
 //   the brush   a swish while paint is laid, louder and brighter the faster the stroke
 //   the kiln    a roar that swells while the pot bakes and fades as the shield opens
 //   the reward  a chime as the reward shows
@@ -48,6 +48,11 @@ public:
     static constexpr float kClickLevel = 0.18f;
     static constexpr float kNominalSpin = 50.0f;  // degrees a second: the pot's own spin
     static constexpr float kHandPress = 0.5f;      // a hand on the clay, as a share of the deepest press
+    static constexpr float kHeadReach = 0.28f;     // the clamp's head: a press this deep is the deepest
+    // Seconds of game time the clay keeps sounding after a step while the press stays down:
+    // longer than the time between the clamp's steps (six physics steps), so a press sounds
+    // unbroken.
+    static constexpr float kPressHold = 0.25f;
 
     bool SoundOn() const { return _soundOn; }
     // Fades everything out (or back in); the setting is kept by the lock screen's button.
@@ -77,10 +82,8 @@ private:
     void OnClick();
     // A new scene's stage view: the studio hears its stage changes from now on.
     void Follow(GameViews::ModelView& view);
+    void Unfollow();
     float Spin(const GameViews::ModelView& view) const;
-    static std::optional<float> ClayRadius(const GameViews::PotteryPrototype& pot, float world_y, float margin);
-    static float PressDepth(const GameViews::ModelView& view);
-    static bool HandOnClay(const GameViews::ModelView& view);
     float StrokeSpeed(const GameViews::ModelView& view, float seconds);
     static float KilnSwell(const GameViews::ModelView& view, GameViews::ModelViewStage stage);
 
@@ -91,6 +94,13 @@ private:
     engine::Glide _master{0.15f, 0.05f};
     engine::Ref<GameViews::ModelView> _view;
     engine::ListenerId _stageListener = 0;  // on the view's OnStageChanged
+    engine::Ref<GameViews::PotteryPrototype> _pot;
+    engine::ListenerId _stepListener = 0;   // on the pot's Shaped
+    engine::Ref<GameUtils::Control::ToolsControl> _rig;
+    engine::ListenerId _pressListener = 0;  // on the rig's Pressing
+    bool _pressing = false;    // the player presses with the clamp or the hand
+    float _stepPress = 0.0f;   // the last step's press, 0 to 1
+    std::optional<double> _stepAt;  // the game time of the last step
     std::size_t _nextClick = 0;
     engine::ListenerId _clickListener = 0;
     bool _wasStroking = false;

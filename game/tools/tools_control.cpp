@@ -12,8 +12,11 @@
 #include "engine/paint/paint_brush.h"
 #include "engine/paint/paintable.h"
 #include "engine/paint/painting.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "framework/bus/message_bus.h"
 #include "game/tools/messages.h"
@@ -43,13 +46,6 @@ void mark_chosen(const engine::Ref<engine::Button>& button, bool chosen) {
     engine::Transform& t = button->transform();
     for (std::size_t i = 0; i < t.child_count(); ++i)
         if (t.child(i).scene_object().name() == "Chosen") t.child(i).scene_object().set_active(chosen);
-}
-
-// The drag as a swipe: a side of it much smaller than the other is a finger's wobble, not
-// meant, and would stretch or widen the pot with every sideways or upward pull.
-engine::Vector2 meant(engine::Vector2 drag) {
-    const float x = std::abs(drag.x), y = std::abs(drag.y);
-    return {x * 2.0f < y ? 0.0f : drag.x, y * 2.0f < x ? 0.0f : drag.y};
 }
 
 std::optional<Press> current_press() {
@@ -95,44 +91,77 @@ void ToolsControl::SetBrushSize(std::size_t index) {
     for (std::size_t i = 0; i < _BrushSizeBtns.size(); ++i) mark_chosen(_BrushSizeBtns[i], i == index);
 }
 
-void ToolsControl::on_frame() {
-    FollowPress();
-    physicsSteps_ = 0;
-}
+void ToolsControl::on_frame() { FollowPress(); }
 
 void ToolsControl::FollowPress() {
-    const std::optional<Press> press = current_press();
-    const bool fresh = press && (press->fresh || !pressDown_);
-    pressDown_ = press.has_value();
+    const std::optional<Press> down = current_press();
+    const bool fresh = down && (down->fresh || !pressDown_);
+    pressDown_ = down.has_value();
     // Where the press went down decides for all of it, even once the finger leaves the button.
-    if (fresh) pressOnUi_ = engine::UiSystem::get().raycast({press->point.x, press->point.y}) != nullptr;
-    LetTheBrushPaint(!press || !pressOnUi_);
-    if (!press || pressOnUi_) return;
-    if (handChosen && touchStarted && targetToolsType == ToolsType::Clamp) {
-        DragHand(press->point, fresh);
-        return;
+    if (fresh) pressOnUi_ = engine::UiSystem::get().raycast({down->point.x, down->point.y}) != nullptr;
+    LetTheBrushPaint(!down || !pressOnUi_);
+
+    PlayerPress now;
+    if (down && !pressOnUi_ && touchStarted) {
+        if (handChosen && targetToolsType == ToolsType::Clamp)
+            now.tool = HeldTool::Hand;
+        else if (targetGO && targetToolsType == ToolsType::Clamp)
+            now.tool = HeldTool::Clamp;
+        else if (targetGO && targetToolsType == ToolsType::Brush)
+            now.tool = HeldTool::Brush;
     }
-    if (!(targetGO && touchStarted && (targetToolsType == ToolsType::Brush || targetToolsType == ToolsType::Clamp)))
-        return;
-    SetTargetPosition(press->point);
-    // A stroke starts where the finger lands, not where the brush last was.
-    if (fresh && targetToolsType == ToolsType::Brush) targetGO->get_component<ToolsItem>()->JumpToTarget();
+    if (now.tool != HeldTool::None) {
+        now.down = true;
+        now.point = down->point;
+        now.fresh = fresh || !press.down;
+        if (!now.fresh) now.drag = engine::Vector2(down->point.x - lastPoint_.x, down->point.y - lastPoint_.y);
+        lastPoint_ = down->point;
+    }
+    HoldTheClamp(now.tool == HeldTool::Clamp);
+    ShowTheHand(now);
+    if (now.tool == HeldTool::Clamp || now.tool == HeldTool::Brush) {
+        SetTargetPosition(now.point);
+        // A stroke starts where the finger lands, not where the brush last was.
+        if (now.fresh && now.tool == HeldTool::Brush) targetGO->get_component<ToolsItem>()->JumpToTarget();
+    }
+    press = now;
+    Pressing.invoke(press);
 }
 
-void ToolsControl::DragHand(engine::Vector3 point, bool fresh) {
-    if (fresh) {
-        handSwipe_ = engine::Vector2();
-    } else {
-        handSwipe_ = handSwipe_ + engine::Vector2(point.x - lastPoint_.x, point.y - lastPoint_.y);
+// The clamp touches the clay only while the player presses with it: otherwise its collider
+// is off (turning it off ends a contact, and with it the freeze). Let go after a press, it
+// eases a little way out, so the player sees it leave the clay; pressed again, it follows the
+// finger back in.
+void ToolsControl::HoldTheClamp(bool held) {
+    if (!_Clamp) return;
+    if (auto* collider = _Clamp->get_component<engine::Collider>(); collider != nullptr && collider->enabled() != held)
+        collider->set_enabled(held);
+    const bool let_go = clampHeld_ && !held;
+    clampHeld_ = held;
+    if (!let_go) return;
+    if (auto* item = _Clamp->get_component<ToolsItem>()) {
+        engine::Vector3 out = _Clamp->transform().position();
+        out.x += _LiftDistance;
+        item->SetTargetPos(out);
     }
-    lastPoint_ = point;
-    handInt_ += physicsSteps_;
-    if (handInt_ <= _HandIntDelta) return;
-    handInt_ = 0;
-    const engine::Vector2 swipe = meant(handSwipe_);
-    handSwipe_ = engine::Vector2();
-    // A finger held still is no drag: it shapes nothing.
-    if ((swipe.x != 0.0f || swipe.y != 0.0f) && _HandShape) _HandShape(point, swipe);
+}
+
+// The hand is drawn where the finger presses: a mouse pointer would not show it, and on a
+// phone it shows round the fingertip.
+void ToolsControl::ShowTheHand(const PlayerPress& now) {
+    if (!_HandMark) return;
+    const bool shown = now.tool == HeldTool::Hand;
+    if (_HandMark->active_self() != shown) _HandMark->set_active(shown);
+    if (!shown) return;
+    auto* rect = _HandMark->get_component<engine::UiRect>();
+    const auto* canvas = _HandMark->get_component_in_parent<engine::Canvas>();
+    const engine::Transform* parent = _HandMark->transform().parent();
+    const auto* frame = parent != nullptr ? parent->scene_object().get_component<engine::UiRect>() : nullptr;
+    if (rect == nullptr || canvas == nullptr || frame == nullptr) return;
+    // Its anchors at the middle of its parent: placed from the parent's centre on screen.
+    const engine::Vector2 centre = frame->world_centre();
+    const float scale = canvas->scale_factor();
+    rect->set_anchored_position({(now.point.x - centre.x) / scale, (now.point.y - centre.y) / scale});
 }
 
 void ToolsControl::SetHand(bool hand) {

@@ -9,11 +9,13 @@
 // so that its stroke starts under the finger.
 //
 // Beside the clamp the player may choose the hand (the shaping screen's toggle): then no
-// tool shows, and a drag on the clay shapes it through `_HandShape` with the drag as the
-// swipe, one step every sixth physics step of the drag, as the pot's contacts are throttled.
+// tool shows, and the hand is drawn where the finger is while it presses. Every frame the
+// rig tells `Pressing` what the player is doing (pressing or not, with which tool, where);
+// what answers the player listens to that and reads no input of its own. A clamp the player
+// is not pressing with is lifted off the clay: its collider is off, so it touches nothing,
+// and it eases back out a little, so the player sees it let go.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,8 +24,10 @@
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/core/event.h"
 #include "engine/ui/button.h"
 #include "game/tools/messages.h"
+#include "game/tools/player_press.h"
 #include "game/tools/tools_type.h"
 
 namespace GameUtils::Control {
@@ -46,14 +50,16 @@ public:
     // the size in `_BrushSizes` that it has in the scene.
     std::vector<engine::Ref<engine::Button>> _BrushSizeBtns;
     std::vector<float> _BrushSizes{8.0f, 14.0f, 22.0f};  // splat radii, texels
-    std::int32_t _HandIntDelta = 5;  // as the pot's contact throttle
-    // A hand's step: the screen point (pixels) and the drag since the last step.
-    std::function<void(engine::Vector3, engine::Vector2)> _HandShape;
+    engine::Ref<engine::SceneObject> _HandMark;  // a UI picture of the hand, drawn at the finger
+    float _LiftDistance = 0.4f;  // how far out a clamp let go eases, metres
     // Set by code.
     engine::Ref<engine::SceneObject> targetGO;
     ToolsType targetToolsType = ToolsType::Clamp;
     bool touchStarted = false;
     bool handChosen = false;
+    PlayerPress press;  // as last told
+    // Every frame: what the player is doing with the tools.
+    engine::Event<const PlayerPress&> Pressing;
 
     // Makes that tool the one that follows the finger and shows it; Baker closes the
     // shield and End opens it again. Other values are stored and do nothing more.
@@ -67,7 +73,6 @@ public:
 protected:
     void on_first_frame() override;
     void on_frame() override;
-    void on_physics_step() override { ++physicsSteps_; }
 
 private:
     // Steers the active tool by the press that is down, if that press is the tools' own.
@@ -78,13 +83,13 @@ private:
     void SetShieldTrigger(const char* trigger);
     void LetTheBrushPaint(bool allowed);
     void KeepTheBrushBeforeTheClay();
-    void DragHand(engine::Vector3 point, bool fresh);
+    // The clamp touches the clay only while the player presses with it.
+    void HoldTheClamp(bool held);
+    void ShowTheHand(const PlayerPress& now);
 
     bool pressDown_ = false;   // a finger or the left button was down last frame
     bool pressOnUi_ = false;   // the press that is down went down on the screen's UI
-    int physicsSteps_ = 0;     // since the last frame
-    std::int32_t handInt_ = 0;  // physics steps of dragging since the hand's last step
-    engine::Vector2 handSwipe_;
+    bool clampHeld_ = false;   // the player pressed with the clamp last frame
     engine::Vector3 lastPoint_;
     engine::Vector3 tipScale_;  // the tip's own, at the scene's brush size
     float sceneBrushSize_ = 0.0f;

@@ -514,10 +514,9 @@ TEST_F(PotteryExecutable, ARecordingKilledMidPlayLeavesTheOldFile) {
     std::ofstream(wav) << "the old recording";
     Launch l = launch({"--autoplay", "--pots", "3", "--data", (folder_ / "data").string(), "--record-audio",
                        wav.string()});
-    l.timeout_seconds = 0.5;  // then killed, in the first pot's play
+    l.kill_once_printed = "Stage: Shaping";  // killed in the first pot's play, the recording going
     const Ended ended = run_pottery(l);
-    ASSERT_TRUE(ended.timed_out) << ended.describe();
-    ASSERT_TRUE(contains(ended.out, "Stage: ")) << "killed before the play began: " << ended.describe();
+    ASSERT_TRUE(ended.killed_on_cue) << ended.describe();
     std::ifstream old(wav);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the old recording");
     EXPECT_EQ(names_in(folder_), (std::vector<std::string>{"data", "pot.wav"})) << "nothing beside it";

@@ -48,8 +48,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 std::string Ended::describe() const {
     std::string how =
-        timed_out     ? "killed when its time was up"
-        : signal != 0 ? "ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"
+        timed_out       ? "killed when its time was up"
+        : killed_on_cue ? "killed once it had printed its cue"
+        : signal != 0   ? "ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"
                       : "exit status " + std::to_string(exit_status);
     return how + "\n--- stdout ---\n" + out + "--- stderr ---\n" + err;
 }
@@ -64,6 +65,7 @@ PotteryProcess::PotteryProcess(const Launch& launch) {
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     deadline_ = seconds_now() + launch.timeout_seconds;
+    cue_ = launch.kill_once_printed;
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     if (pid_ == 0) {
@@ -114,6 +116,10 @@ Ended PotteryProcess::wait() {
             const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
             if (got > 0) {
                 texts[i]->append(buffer, static_cast<std::size_t>(got));
+                if (i == 0 && cue_ && !ended.killed_on_cue && ended.out.find(*cue_) != std::string::npos) {
+                    ended.killed_on_cue = true;
+                    ::kill(pid_, SIGKILL);
+                }
             } else if (got == 0 || errno != EINTR) {
                 fds[i].fd = -1;
                 --open;

@@ -20,12 +20,16 @@ struct Launch {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     std::optional<rlim_t> file_size_limit;  // bytes
     double timeout_seconds = 60;            // then it is killed, and the run says so
+    // Killed (SIGKILL) as soon as its standard output holds this text: a kill at a known point
+    // of the play, however fast the machine is.
+    std::optional<std::string> kill_once_printed;
 };
 
 struct Ended {
     int exit_status = -1;  // -1 unless it exited
     int signal = 0;        // the signal that ended it, if one did
     bool timed_out = false;
+    bool killed_on_cue = false;  // Launch::kill_once_printed was printed
     std::string out, err;
 
     // For a failure message: how it ended and what it printed.
@@ -46,6 +50,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1, err_ = -1;
     double deadline_ = 0;
+    std::optional<std::string> cue_;
 };
 
 inline Ended run_pottery(const Launch& launch) {

@@ -21,7 +21,7 @@ struct HandShaping : ScreenTest {
         ScreenTest::SetUp();
         tap("StartBtn");
         tap("StartMask");
-        pot().Shaped.add([this](float) {
+        pot().Shaped.add([this](const GameViews::ShapingStep&) {
             ++steps;
             scales.push_back(pot().transform().local_scale().y);
         });

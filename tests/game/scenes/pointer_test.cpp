@@ -57,7 +57,7 @@ struct Pointing : ScreenTest, ::testing::WithParamInterface<Hand> {
     ToolsItem& tool(const char* name) { return *object(name).get_component<ToolsItem>(); }
 };
 
-TEST_P(Pointing, AToolFollowsOnlyWhileThePressLastsAndStaysWhereItWasLeft) {
+TEST_P(Pointing, AToolFollowsOnlyWhileThePressLastsAndEasesOffWhereItWasLeft) {
     start_shaping();
     ToolsItem& clamp = tool("Clamp");
     const Vector3 rest = clamp.transform().position();
@@ -69,10 +69,15 @@ TEST_P(Pointing, AToolFollowsOnlyWhileThePressLastsAndStaysWhereItWasLeft) {
     EXPECT_NEAR(clamp.targetPos.x, 1.6f, 1e-3f);
     EXPECT_NEAR(clamp.targetPos.y, 2.6f, 1e-3f);
     move(screen_of({1.8f, 3.2f, 0}), 60);
+    EXPECT_NEAR(clamp.targetPos.x, 1.8f, 1e-3f);
+    EXPECT_NEAR(clamp.targetPos.y, 3.2f, 1e-3f);
+    const Vector3 held_at = clamp.transform().position();
     up(screen_of({1.8f, 3.2f, 0}));
+    h.step();  // a finger's last frame is still a touch
+    // Let go, the clamp eases a little way out from where it was and stays there.
     const Vector3 left_at = clamp.targetPos;
-    EXPECT_NEAR(left_at.x, 1.8f, 1e-3f);
-    EXPECT_NEAR(left_at.y, 3.2f, 1e-3f);
+    EXPECT_NEAR(left_at.x, held_at.x + rig()._LiftDistance, 1e-3f);
+    EXPECT_NEAR(left_at.y, held_at.y, 1e-3f);
 
     hover(screen_of({1.0f, 0.5f, 0}), 90);
     hover(centre_of(object("ResetBtn")), 30);

@@ -1,14 +1,16 @@
 // What the shaping screen tells the player: the hint, the guide's pulse when a press moves
-// the bar, the bar's fill easing towards its value, and a buzz when NEXT appears.
+// the bar, the bar's fill easing towards what it shows, and a buzz when NEXT appears.
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/vibration.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/bus/message_bus.h"
+#include "game/pot/shaping_feedback.h"
 #include "game/tools/messages.h"
 #include "screen_fixture.h"
 
@@ -42,7 +44,8 @@ TEST_F(ShapingFeedback, TheHintShowsThroughShapingOnly) {
     EXPECT_FALSE(shown("ShapingHint"));
     tap("StartBtn");
     ASSERT_TRUE(shown("ShapingHint"));
-    EXPECT_EQ(object("ShapingHint").get_component<Text>()->text(), "Press the clay in to the dotted line");
+    EXPECT_EQ(object("ShapingHint").get_component<Text>()->text(),
+              "Press the clay in to the dotted line:\nthe bar fills as its widest part gets there");
     shape_the_pot();
     EXPECT_TRUE(shown("ShapingHint"));
     tap("NextBtn");
@@ -53,7 +56,7 @@ TEST_F(ShapingFeedback, APressThatMovesTheBarPulsesTheGuideSoftlyThenItRests) {
     start_shaping();
     auto& pot = *view()._Model;
     int steps = 0;
-    pot.Shaped.add([&](float) { ++steps; });
+    pot.Shaped.add([&](const GameViews::ShapingStep&) { ++steps; });
     h.step(30);
     EXPECT_EQ(dots(), std::pair(1.0f, 0.75f)) << "at rest before any press";
 
@@ -78,39 +81,62 @@ TEST_F(ShapingFeedback, APressThatMovesTheBarPulsesTheGuideSoftlyThenItRests) {
     EXPECT_EQ(dots(), std::pair(1.0f, 0.75f));
 }
 
-TEST_F(ShapingFeedback, TheFillEasesTowardsTheBarsValueWhichStaysAsSet) {
+// While shaping the fill shows the pot's steps on the way from the untouched clay to NEXT;
+// the bar's value stays what the stage view sets. Outside shaping it eases to that value.
+TEST_F(ShapingFeedback, TheFillEasesTowardsWhatItShowsAndTheBarsValueStaysAsSet) {
     start_shaping();
+    auto& pot = *view()._Model;
+    auto& feedback = *object("HUD").get_component<GameViews::ShapingFeedback>();
+    std::optional<float> told;
+    pot.Shaped.add([&](const GameViews::ShapingStep& step) { told = step.progress; });
     h.step();
     ASSERT_EQ(fill(), 0.0f);
+    // The whole wall swept in, so that the widest part comes in.
+    press(screen_of({0.5f, 0.1f, 0}));
+    for (int i = 0; i < 4000 && !(told && *told > pot.TemplateProgress() + 0.1f); ++i)
+        drag(screen_of({0.5f, 0.1f + 2.8f * std::abs(std::fmod(static_cast<float>(i) / 180.0f, 2.0f) - 1.0f), 0}));
+    ASSERT_TRUE(told);
+    EXPECT_GT(feedback.FillFor(*told), 0.1f);
+    float last = fill();
+    for (int i = 0; i < 3; ++i) {
+        h.step();
+        EXPECT_GT(fill(), last) << "frame " << i << " moves towards it";
+        last = fill();
+    }
+    lift(screen_of({0.5f, 1.5f, 0}));
+    h.step_seconds(1.5);
+    EXPECT_NEAR(fill(), feedback.FillFor(*told), 1e-4f);
+    EXPECT_EQ(progress().value(), *told) << "the value is the stage view's";
+
+    GameViews::ModelViewAccess::ChangeStage(view(), ModelViewStage::Painting);
     for (float target : {0.6f, 0.2f}) {
         const float from = fill();
         publish(target);
         EXPECT_EQ(progress().value(), target) << "the value is the bar's at once";
-        float last = from;
+        float was = from;
         for (int i = 0; i < 6; ++i) {
             h.step();
             const float now = fill();
             EXPECT_NE(now, target) << "frame " << i;
-            EXPECT_TRUE(target > from ? now > last : now < last) << "frame " << i << " moves towards it";
-            last = now;
+            EXPECT_TRUE(target > from ? now > was : now < was) << "frame " << i << " moves towards it";
+            was = now;
         }
         h.step_seconds(1.5);
         EXPECT_EQ(fill(), target);
     }
 }
 
-TEST_F(ShapingFeedback, TheDeviceBuzzesWhenNextAppears) {
+TEST_F(ShapingFeedback, TheDeviceBuzzesWhenAStepFirstShowsNext) {
     const int before = vibrations_asked();
     shape_the_pot();
     h.step();
     EXPECT_EQ(vibrations_asked(), before + 1);
     press(screen_of({0.5f, 1.5f, 0}), 120);  // more presses while NEXT stays
+    lift(screen_of({0.5f, 1.5f, 0}));
     EXPECT_EQ(vibrations_asked(), before + 1);
-    publish(0.5f);
-    h.step();
+    tap("ResetBtn");
     EXPECT_FALSE(shown("NextBtn"));
-    publish(0.9f);
-    h.step();
+    shape_the_pot();
     EXPECT_EQ(vibrations_asked(), before + 2) << "each time it appears";
 }
 

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ToolRig, ARayThatMissesThePlaneLeavesTheToolWhereItIsWithinTheBounds) {
     auto& clamp = item("Clamp");
     clamp.transform().set_position({0.5f, 0.05f, 0});
+    clamp.SetTargetPos({0.5f, 0.05f, 0});  // off the clay's collider (not pressed), nothing holds it there
     view()._Camera->transform().set_rotation(Quaternion::euler(0, 180, 0));  // looking away
     press({360, 640});
     EXPECT_EQ(clamp.targetPos, Vector3(1.0f, 0.15f, 0));

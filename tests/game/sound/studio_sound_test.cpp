@@ -156,10 +156,27 @@ TEST_F(StudioTest, TheClayIsLouderTheDeeperTheClampPresses) {
         listen(0.6);  // off the clay
         drag(screen_of({x, 1.5f, 0}));
         listen(1.3);  // a touch freezes the clamp for a second; then it presses in to x
-        const double db = level(listen(0.4), kClayBand);
+        const double db = level(listen(1.0), kClayBand);  // a whole second: the friction swells at random
         EXPECT_GT(db, last + 1.0) << "the head's centre at x = " << x;
         last = db;
     }
+}
+
+// The friction is the pot's steps under the player's press: a clamp let go on the clay makes
+// none, so the clay falls silent at once, and pressed again it rubs again.
+TEST_F(StudioTest, AClampLetGoOnTheClayFallsSilent) {
+    tap("StartBtn");
+    tap("StartMask");
+    const engine::Vector2 at = screen_of({0.5f, 1.5f, 0});
+    press(at);
+    listen(1.5);
+    expect(listen(0.5), kClay, Present, "pressed");
+    lift(at);
+    listen(0.3);
+    expect(listen(1.0), kClay, Silent, "let go");
+    press(at);
+    listen(1.5);
+    expect(listen(0.5), kClay, Present, "pressed again");
 }
 
 TEST_F(StudioTest, TheHandOnTheClayRubsItTooAndBesideItNot) {
