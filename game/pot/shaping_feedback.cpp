@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/vibration.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -87,8 +88,12 @@ void ShapingFeedback::PlaceGuide() {
     const auto* canvas = _CupPath->get_component_in_parent<engine::Canvas>();
     const engine::Vector3 placedFor{base.x + x_scale, base.y + y_scale, base.z};
     const std::size_t per_side = path.child_count() / 2;
-    if (frame != nullptr && canvas != nullptr && per_side >= 2 && guideFor_ != placedFor) {
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    const bool placed = guideFor_ == placedFor && guideScreenWidth_ == width && guideScreenHeight_ == height;
+    if (frame != nullptr && canvas != nullptr && per_side >= 2 && !placed) {
         guideFor_ = placedFor;
+        guideScreenWidth_ = width;
+        guideScreenHeight_ = height;
         const engine::Vector3 target = _Model->_FinalSize;
         const engine::Vector2 centre = frame->world_centre();
         const float scale = canvas->scale_factor();

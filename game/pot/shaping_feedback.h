@@ -68,6 +68,7 @@ private:
     bool guideWasShown_ = false;
     bool pulsing_ = false;  // the dots are off their rest
     std::optional<engine::Vector3> guideFor_;  // the pot's position and height the dots were placed for
+    int guideScreenWidth_ = 0, guideScreenHeight_ = 0;  // and the screen's size (a phone turns, a window is resized)
     std::optional<bool> colouredPast_;
 };
 

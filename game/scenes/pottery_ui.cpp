@@ -129,12 +129,7 @@ Vector2 from_canvas_centre(const SceneObject& canvas, const Camera& camera, Vect
             (p.y - static_cast<float>(Screen::height()) * 0.5f) / scale};
 }
 
-// The dots' world points: along the walls of the cup to make, 1.6 wide, 3 tall.
-Vector3 cup_dot(int index) {
-    return {index < 16 ? -0.8f : 0.8f, 0.2f * static_cast<float>(index % 16), 0.0f};
-}
-
-// Dots along the walls of the cup to make, as the camera sees them (placed by place_cup_path).
+// Dots along the walls of the cup to make, placed where the camera shows the target by ShapingFeedback.
 SceneObject& cup_path(SceneObject& hud) {
     auto& path = cover(hud, "CupPath");
     auto dot = art::disc();
@@ -142,12 +137,6 @@ SceneObject& cup_path(SceneObject& hud) {
         image(rect(path, "Dot", {}, {10, 10}), {1, 1, 1, 0.75f}, dot).raycast_target = false;
     path.set_active(false);
     return path;
-}
-
-void place_cup_path(SceneObject& hud, SceneObject& path, const Camera& camera) {
-    for (std::size_t i = 0; i < path.transform().child_count(); ++i)
-        path.transform().child(i).scene_object().get_component<UiRect>()->set_anchored_position(
-            from_canvas_centre(hud, camera, cup_dot(static_cast<int>(i))));
 }
 
 // The hand on the clay: a fingertip's soft pad ringed in clay, drawn where the finger presses.
@@ -415,14 +404,12 @@ Ui build_ui(Camera& camera) {
     build_gallery(ui);
     // What follows the camera's picture is placed again whenever the screen changes.
     auto& layout = SceneObject::create("ScreenLayout").add_component<ScreenLayout>();
-    layout.lay_out = [hud = Ref<SceneObject>(*ui.hud), path = Ref<SceneObject>(*ui.cup_path),
-                      mask = Ref<SceneObject>(ui.mask_bg->transform().parent()->scene_object()),
+    // The guide's dots follow the screen's shape by themselves (ShapingFeedback places them).
+    layout.lay_out = [mask = Ref<SceneObject>(ui.mask_bg->transform().parent()->scene_object()),
                       card = Ref<SceneObject>(*ui.reward_panel), eye = Ref<Camera>(camera)] {
-        if (!hud || !path || !mask || !card || !eye) return;
-        place_cup_path(*hud, *path, *eye);
+        if (!mask || !card || !eye) return;
         place_reward_card(*mask, *card, *eye);
     };
-    place_cup_path(*ui.hud, *ui.cup_path, camera);
     place_reward_card(ui.mask_bg->transform().parent()->scene_object(), *ui.reward_panel, camera);
     return ui;
 }
