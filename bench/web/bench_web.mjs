@@ -2,7 +2,7 @@
 //   download   what a first visit downloads, raw, gzip and brotli (the build's twins)
 //   first frame  from the page's navigation to the game's first frame of the lock screen
 //               (the median of three loads, each with an empty cache; then one tab loaded
-//               and reloaded five times)
+//               and reloaded five times; then three cold loads on a phone's line)
 //   shaping frame  while a finger sweeps the clamp against the clay: the time the game's
 //               frame takes on the page's main thread (emscripten's main loop, from its
 //               pre- to its post-hook) and the time between two animation frames (the
@@ -75,6 +75,20 @@ async function firstFrame() {
   }
   await game.close();
   console.log(`first frame  one tab, loaded then reloaded five times: ${reloads.map((t) => t.toFixed(0)).join(', ')} ms`);
+  // Cold again, on a phone's line (9 Mbit/s down, 60 ms latency), where the bytes count.
+  const slow = [];
+  for (let i = 0; i < 3; ++i) {
+    const phone = await openGame(site, { waitForGame: false, beforeLoad: async (page) => {
+      const session = await page.createCDPSession();
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 });
+      await page.evaluateOnNewDocument(watchForTheFirstFrame);
+    } });
+    slow.push(await firstFrameOf(phone));
+    await phone.close();
+  }
+  console.log(`first frame  cold on 9 Mbit/s with 60 ms latency ${median(slow).toFixed(0)} ms (loads: ${slow.map((t) => t.toFixed(0)).join(', ')} ms)`);
 }
 
 async function shapingFrame() {

@@ -35,8 +35,9 @@ try {
     window.__loseContext.loseContext();
   });
   await game.waitFor(() => game.page.evaluate(() => GLctx.isContextLost()), 5000, 'the context to be lost');
+  await game.waitFor(() => game.lines.some((l) => l.includes('The WebGL context was lost')), 5000,
+                     'the game to see the loss');
   await game.frames(5);
-  assert.ok(game.lines.some((l) => l.includes('The WebGL context was lost')), 'the game saw the loss');
 
   await game.page.evaluate(() => window.__loseContext.restoreContext());
   await game.waitFor(() => game.lines.some((l) => l.includes('The WebGL context is back')), 5000,

@@ -110,7 +110,13 @@ try {
 
   // The service worker takes the build in.
   const kept = await game.page.evaluate(async () => {
+    // Ready once a worker is active; its activation (the old builds' caches dropped) may still run.
     const registration = await navigator.serviceWorker.ready;
+    const worker = registration.active;
+    await new Promise((done) => {
+      if (worker.state === 'activated') done();
+      worker.addEventListener('statechange', () => { if (worker.state === 'activated') done(); });
+    });
     const names = await caches.keys();
     const cache = await caches.open(names[0]);
     return { state: registration.active.state, names, files: (await cache.keys()).map((r) => new URL(r.url).pathname) };

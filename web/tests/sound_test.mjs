@@ -37,7 +37,6 @@ function holdSoundToAPhonesRule() {
   }
   PhoneAudioContext.prototype = Real.prototype;
   window.AudioContext = PhoneAudioContext;
-  window.webkitAudioContext = PhoneAudioContext;
 }
 
 const sound = (game) => game.page.evaluate(() => {

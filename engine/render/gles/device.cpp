@@ -286,6 +286,7 @@ private:
     }
 
     void start() {
+        programs_.build();
         edges_.build();
         if (surface_->offscreen()) screen_.make(screen_width_, screen_height_);
         set_initial_state();

@@ -89,20 +89,22 @@ Program link(const char* vertex, const char* fragment, const std::string& define
 
 }  // namespace
 
-const Program& Programs::get(ProgramKind kind, bool textured) {
-    Program& program = programs_[static_cast<std::size_t>(kind)][textured ? 1 : 0];
-    if (program.name == 0) {
-        const ProgramSource& source = kSources[static_cast<std::size_t>(kind)];
-        const std::string defines = std::string(textured ? "#define TEXTURED 1\n" : "") + source.defines;
-        program = link(source.vertex, source.fragment, defines);
+void Programs::build() {
+    for (int kind = 0; kind < kProgramKindCount; ++kind) {
+        const ProgramSource& source = kSources[kind];
+        for (int textured = 0; textured < 2; ++textured) {
+            const std::string defines =
+                std::string(textured ? "#define TEXTURED 1\n" : "") + source.defines;
+            programs_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(textured)] =
+                link(source.vertex, source.fragment, defines);
+        }
     }
-    return program;
 }
 
 void Programs::release() {
     for (auto& pair : programs_)
         for (Program& program : pair) {
-            if (program.name != 0) glDeleteProgram(program.name);
+            glDeleteProgram(program.name);
             program = Program{};
         }
 }

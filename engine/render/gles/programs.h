@@ -32,12 +32,13 @@ struct PassUniforms {
 
 class Programs {
 public:
+    // Compiles and links every kind; InvalidOperationError with GL's log when one fails.
+    void build();
     void release();
 
-    // The program of a kind, compiled and linked the first time it is asked for: a screen draws
-    // with a few of the kinds, and in a browser every compile is a good part of the game's
-    // start. InvalidOperationError with GL's log when it fails.
-    const Program& get(ProgramKind kind, bool textured);
+    const Program& get(ProgramKind kind, bool textured) const {
+        return programs_[static_cast<std::size_t>(kind)][textured ? 1 : 0];
+    }
 
 private:
     std::array<std::array<Program, 2>, kProgramKindCount> programs_{};
