@@ -79,6 +79,9 @@ public:
     // nothing is kept or restored then.
     virtual bool keep_image(const KeptImage& image);
     virtual bool restore_image(const KeptImage& image);
+    // Changes whenever the device has lost what it drew and kept (a context given back
+    // empty): whoever keeps images starts over as with a new device, drawing before keeping.
+    virtual std::uint64_t losses() const { return 0; }
     // Smooths the edges of what was drawn in a rectangle of the bound target, as if it had
     // been drawn anti-aliased.
     virtual void smooth_edges(const PixelRect& area) = 0;

@@ -224,6 +224,12 @@ void RenderSystem::start_picture(Camera& camera, const ViewSetup& view) {
         gpu.clear(&camera.background_color, true);
         return draw_all(backdrop_);
     }
+    // A device that lost its context draws its first frames again before anything is kept:
+    // the frame in which the context came back may not be drawn whole yet.
+    if (gpu.losses() != device_losses_) {
+        device_losses_ = gpu.losses();
+        backdrops_.clear();
+    }
     auto& kept = backdrops_[&camera];
     if (!kept) kept = std::make_unique<detail::Backdrop>();
     if (kept->unsupported) {

@@ -88,6 +88,7 @@ private:
     friend class Screen;
     float safe_insets_[4] = {0, 0, 0, 0};  // left, top, right, bottom
     std::uint64_t backdrops_restored_ = 0;
+    std::uint64_t device_losses_ = 0;  // the device's count of lost contexts, as last seen
     // One camera's draws, sorted before drawing; kept to spare the frame its allocations.
     struct Draw {
         float distance;

@@ -60,7 +60,10 @@ try {
   const state = await game.state();
   assert.ok(state.progress > 0, `the pot is shaped after the loss (progress ${state.progress})`);
   const shaped = colours(await game.screenshot(shot('context-3-shaping.png')));
-  assert.ok(shaped.beside.every((v, i) => Math.abs(v - before.beside[i]) <= 12), `the studio is still drawn (${shaped.beside})`);
+  // No longer under the lock screen's dimming, the wall is lighter than before the loss; it must
+  // not be the dark colour the camera clears to, which shows where the kept studio is lost.
+  const [r, g, b] = shaped.beside;
+  assert.ok(r > 120 && r >= g && g >= b && r >= before.beside[0], `the studio is still drawn (${shaped.beside})`);
   const errors = game.lines.filter((l) => /^\[error\]|pageerror|WebGL: INVALID/.test(l));
   assert.deepEqual(errors, [], 'no errors');
   step(`shaping goes on (progress ${state.progress.toFixed(2)})`);

@@ -174,6 +174,8 @@ public:
         return kept.filled;
     }
 
+    std::uint64_t losses() const override { return restorations_; }
+
     bool restore_image(const KeptImage& image) override {
         use(*context_);
         if (bound_depth_format_ == kCannotKeep) return false;
