@@ -401,14 +401,19 @@ Ui build_ui(Camera& camera) {
     build_mask(ui);
     build_banner(ui);
     build_gallery(ui);
-    // What follows the camera's picture is placed again whenever the screen changes.
+    // What follows the camera's picture is placed again whenever the screen changes, for the
+    // camera's view at rest (baking widens it for a while).
     auto& layout = SceneObject::create("ScreenLayout").add_component<ScreenLayout>();
     layout.lay_out = [hud = Ref<SceneObject>(*ui.hud), path = Ref<SceneObject>(*ui.cup_path),
                       mask = Ref<SceneObject>(ui.mask_bg->transform().parent()->scene_object()),
-                      card = Ref<SceneObject>(*ui.reward_panel), eye = Ref<Camera>(camera)] {
+                      card = Ref<SceneObject>(*ui.reward_panel), eye = Ref<Camera>(camera),
+                      at_rest = camera.field_of_view] {
         if (!hud || !path || !mask || !card || !eye) return;
+        const float now = eye->field_of_view;
+        eye->field_of_view = at_rest;
         place_cup_path(*hud, *path, *eye);
         place_reward_card(*mask, *card, *eye);
+        eye->field_of_view = now;
     };
     place_cup_path(*ui.hud, *ui.cup_path, camera);
     place_reward_card(ui.mask_bg->transform().parent()->scene_object(), *ui.reward_panel, camera);
