@@ -402,13 +402,18 @@ Ui build_ui(Camera& camera) {
     build_mask(ui);
     build_banner(ui);
     build_gallery(ui);
-    // What follows the camera's picture is placed again whenever the screen changes.
+    // What follows the camera's picture is placed again whenever the screen changes, for the
+    // camera's view at rest (baking widens it for a while).
     auto& layout = SceneObject::create("ScreenLayout").add_component<ScreenLayout>();
     // The guide's dots follow the screen's shape by themselves (ShapingFeedback places them).
     layout.lay_out = [mask = Ref<SceneObject>(ui.mask_bg->transform().parent()->scene_object()),
-                      card = Ref<SceneObject>(*ui.reward_panel), eye = Ref<Camera>(camera)] {
+                      card = Ref<SceneObject>(*ui.reward_panel), eye = Ref<Camera>(camera),
+                      at_rest = camera.field_of_view] {
         if (!mask || !card || !eye) return;
+        const float now = eye->field_of_view;
+        eye->field_of_view = at_rest;
         place_reward_card(*mask, *card, *eye);
+        eye->field_of_view = now;
     };
     place_reward_card(ui.mask_bg->transform().parent()->scene_object(), *ui.reward_panel, camera);
     return ui;
