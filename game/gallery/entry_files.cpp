@@ -98,6 +98,8 @@ std::string MadeText(std::int64_t madeUnixMs) {
                        utc.tm_min);
 }
 
+std::string MadeDayText(std::int64_t madeUnixMs) { return MadeText(madeUnixMs).substr(0, 10); }
+
 std::string EncodeRecord(const KeptPot& pot) {
     const GameViews::PotState& s = pot.state;
     engine::NamedValues record;

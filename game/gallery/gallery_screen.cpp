@@ -74,7 +74,7 @@ void GalleryScreen::ShowPage(std::size_t wanted) {
         if (tile.pot) {
             slot.picture->set_sprite(engine::Sprite::whole(tile.name, tile.pot->picture));
             slot.picture->set_color(engine::Color::white());
-            slot.label->set_text(MadeText(tile.pot->madeUnixMs));
+            slot.label->set_text(MadeDayText(tile.pot->madeUnixMs));  // the viewer says the time too
         } else {
             slot.picture->set_sprite(nullptr);
             slot.picture->set_color({0.55f, 0.50f, 0.46f, 1.0f});

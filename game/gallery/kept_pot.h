@@ -35,5 +35,7 @@ public:
 
 // "2027-01-02 14:30" in UTC, for people to read.
 std::string MadeText(std::int64_t madeUnixMs);
+// "2027-01-02": the day alone, which fits under a tile's picture at a size a phone can read.
+std::string MadeDayText(std::int64_t madeUnixMs);
 
 }  // namespace Gallery

@@ -64,7 +64,7 @@ TEST_F(GalleryScreenTest, APlayerBrowsesShowsExportsAndDeletesKeptPots) {
     ASSERT_TRUE(shown("GalleryGrid"));
     EXPECT_FALSE(shown("MaskBG"));
     EXPECT_TRUE(text_is("PageText", "14 pots  -  page 1 of 2"));
-    EXPECT_EQ(tile_text(0), Gallery::MadeText(kept.madeUnixMs)) << "the newest first";
+    EXPECT_EQ(tile_text(0), Gallery::MadeDayText(kept.madeUnixMs)) << "the newest first";
     EXPECT_TRUE(marked(1));
     EXPECT_EQ(tile_text(1), "cannot be read");
     EXPECT_FALSE(marked(0) || marked(2));
@@ -128,7 +128,7 @@ TEST_F(GalleryScreenTest, APlayerBrowsesShowsExportsAndDeletesKeptPots) {
     ASSERT_TRUE(shown("GalleryGrid"));
     EXPECT_TRUE(text_is("PageText", "13 pots  -  page 1 of 2"));
     EXPECT_TRUE(marked(0)) << "the damaged one is now the newest";
-    EXPECT_EQ(tile_text(1), Gallery::MadeText(kept.madeUnixMs - 86'400'000 * 2));
+    EXPECT_EQ(tile_text(1), Gallery::MadeDayText(kept.madeUnixMs - 86'400'000 * 2));
 
     // BACK: the lock screen and the clay as it was, ready for a pot.
     tap("GalleryBackBtn");
