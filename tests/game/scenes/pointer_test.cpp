@@ -14,31 +14,7 @@ namespace {
 
 using namespace screen_test;
 
-enum class Hand { Finger, Mouse };
-
-// A finger (with the pointer echo a phone's window gives it) or the mouse's left button.
-struct Pointing : ScreenTest, ::testing::WithParamInterface<Hand> {
-    void down(Vector2 at) {
-        Input::inject_mouse_move(at);
-        if (GetParam() == Hand::Finger)
-            Input::inject_touch(kFinger, at, TouchPhase::Began);
-        else
-            Input::inject_mouse_button(0, true);
-        h.step();
-    }
-    void move(Vector2 at, int frames = 1) {
-        Input::inject_mouse_move(at);
-        if (GetParam() == Hand::Finger) Input::inject_touch(kFinger, at, TouchPhase::Moved);
-        h.step(frames);
-    }
-    void up(Vector2 at) {
-        Input::inject_mouse_move(at);
-        if (GetParam() == Hand::Finger)
-            Input::inject_touch(kFinger, at, TouchPhase::Ended);
-        else
-            Input::inject_mouse_button(0, false);
-        h.step();
-    }
+struct Pointing : HandTest {
     // The mouse moving with no button held: for the finger's case, the pointer left behind.
     void hover(Vector2 at, int frames) {
         Input::inject_mouse_move(at);

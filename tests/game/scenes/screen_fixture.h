@@ -138,4 +138,32 @@ private:
     ModelViewStage stage_ = ModelViewStage::LockScreen;
 };
 
+// A finger (the pointer following it, as a phone's window gives it) or the mouse's left
+// button, through the real input path: a test of both takes the hand as its parameter.
+enum class Hand { Finger, Mouse };
+
+struct HandTest : ScreenTest, ::testing::WithParamInterface<Hand> {
+    void down(Vector2 at) {
+        Input::inject_mouse_move(at);
+        if (GetParam() == Hand::Finger)
+            Input::inject_touch(kFinger, at, TouchPhase::Began);
+        else
+            Input::inject_mouse_button(0, true);
+        h.step();
+    }
+    void move(Vector2 at, int frames = 1) {
+        Input::inject_mouse_move(at);
+        if (GetParam() == Hand::Finger) Input::inject_touch(kFinger, at, TouchPhase::Moved);
+        h.step(frames);
+    }
+    void up(Vector2 at) {
+        Input::inject_mouse_move(at);
+        if (GetParam() == Hand::Finger)
+            Input::inject_touch(kFinger, at, TouchPhase::Ended);
+        else
+            Input::inject_mouse_button(0, false);
+        h.step();
+    }
+};
+
 }  // namespace screen_test

@@ -18,9 +18,7 @@ namespace {
 using namespace screen_test;
 using GameViews::PotteryPrototype;
 
-enum class Hand { Finger, Mouse };
-
-struct ShapingAnswers : ScreenTest, ::testing::WithParamInterface<Hand> {
+struct ShapingAnswers : HandTest {
     void SetUp() override {
         ScreenTest::SetUp();
         tap("StartBtn");
@@ -29,28 +27,6 @@ struct ShapingAnswers : ScreenTest, ::testing::WithParamInterface<Hand> {
     static PotteryPrototype& pot() { return *view()._Model; }
     static GameViews::ShapingFeedback& feedback() { return *object("HUD").get_component<GameViews::ShapingFeedback>(); }
 
-    // A finger (the pointer following it, as a phone's window gives it) or the left button.
-    void down(Vector2 at) {
-        Input::inject_mouse_move(at);
-        if (GetParam() == Hand::Finger)
-            Input::inject_touch(kFinger, at, TouchPhase::Began);
-        else
-            Input::inject_mouse_button(0, true);
-        h.step();
-    }
-    void move(Vector2 at, int frames = 1) {
-        Input::inject_mouse_move(at);
-        if (GetParam() == Hand::Finger) Input::inject_touch(kFinger, at, TouchPhase::Moved);
-        h.step(frames);
-    }
-    void up(Vector2 at) {
-        Input::inject_mouse_move(at);
-        if (GetParam() == Hand::Finger)
-            Input::inject_touch(kFinger, at, TouchPhase::Ended);
-        else
-            Input::inject_mouse_button(0, false);
-        h.step();
-    }
     // Down at `from`, dragged evenly to `to` over `frames` frames, and up.
     void stroke(Vector2 from, Vector2 to, int frames) {
         down(from);
