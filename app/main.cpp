@@ -76,6 +76,15 @@ int main(int argc, char** argv) {
     if (options.gallery) return app::list_gallery(say);
     if (options.export_entry)
         return app::export_kept_pot(*options.export_entry, *options.export_format, *options.export_out, say);
+    // A file the player named that cannot take the recording is said first, whatever else
+    // stands in the way (another game on the data folder, say).
+    if (options.record_audio) {
+        if (auto why = app::output_file_problem(*options.record_audio)) {
+            std::fprintf(stderr, "pottery: The sound cannot be recorded to %s: %s\n", options.record_audio->c_str(),
+                         why->c_str());
+            return 1;
+        }
+    }
     const std::string data = engine::Application::data_path();
     if (auto problem = app::data_folder_problem(data)) {
         std::fprintf(stderr, "pottery: %s (--data DIR chooses another)\n", problem->c_str());
@@ -89,13 +98,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::remove_leftover_temporaries(data);
-    if (options.record_audio) {
-        if (auto why = app::output_file_problem(*options.record_audio)) {
-            std::fprintf(stderr, "pottery: The sound cannot be recorded to %s: %s\n", options.record_audio->c_str(),
-                         why->c_str());
-            return 1;
-        }
-    }
     app::SessionOptions session_options;
     session_options.window = options.window || (!options.autoplay && display_present());
     session_options.scripted = options.autoplay || !session_options.window;
