@@ -103,6 +103,22 @@ export class Game {
     await this.touch('touchStart', point);
     await this.touch('touchEnd', point);
   }
+  // The clamp taken at the clay's foot and swept up and down its wall by the finger, `steps`
+  // touch moves a sweep, until NEXT shows (an error after `maxSweeps`); the number of sweeps.
+  async sweepUntilNext({ x = 0.5, low = 0.1, high = 2.9, steps = 60, maxSweeps = 80 } = {}) {
+    await this.touch('touchStart', await this.worldPoint(x, low, 0));
+    let sweeps = 0;
+    while (!(await this.shown('NextBtn'))) {
+      if (++sweeps > maxSweeps) throw new Error(`NEXT did not show after ${maxSweeps} sweeps`);
+      for (let i = 0; i <= steps; ++i) {
+        const t = i / steps;
+        const y = sweeps % 2 === 1 ? low + (high - low) * t : high - (high - low) * t;
+        await this.touch('touchMove', await this.worldPoint(x, y, 0));
+      }
+    }
+    await this.touch('touchEnd', await this.worldPoint(x, 1.5, 0));
+    return sweeps;
+  }
 
   async waitFor(condition, ms, what) {
     const until = Date.now() + ms;

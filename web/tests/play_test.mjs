@@ -90,17 +90,8 @@ try {
   step(`after the first tap the wheel hums (${heard.playing} source playing, audio ${heard.state})`);
   await game.tap('StartMask');
   step('shaping');
-  await game.touch('touchStart', await game.worldPoint(kClampX, kLow, 0));
-  let sweeps = 0;
-  while (!(await game.shown('NextBtn'))) {
-    assert.ok(++sweeps <= kMaxSweeps, `NEXT did not show after ${kMaxSweeps} sweeps`);
-    for (let i = 0; i <= kStepsPerSweep; ++i) {
-      const t = i / kStepsPerSweep;
-      const y = sweeps % 2 === 1 ? kLow + (kHigh - kLow) * t : kHigh - (kHigh - kLow) * t;
-      await game.touch('touchMove', await game.worldPoint(kClampX, y, 0));
-    }
-  }
-  await game.touch('touchEnd', await game.worldPoint(kClampX, 1.5, 0));
+  const sweeps = await game.sweepUntilNext({ x: kClampX, low: kLow, high: kHigh, steps: kStepsPerSweep,
+                                            maxSweeps: kMaxSweeps });
   step(`shaped in ${sweeps} sweeps, progress ${(await game.state()).progress.toFixed(2)}`);
   await game.screenshot(shot('2-shaped.png'));
 

@@ -165,18 +165,7 @@ async function shape(game, where) {
   await game.tap('StartMask');
   await game.frames(2);
   await checkOutline(game, where);
-  await game.touch('touchStart', await game.worldPoint(kClampX, kLow, 0));
-  let sweeps = 0;
-  while (!(await game.shown('NextBtn'))) {
-    assert.ok(++sweeps <= kMaxSweeps, `NEXT did not show after ${kMaxSweeps} sweeps`);
-    for (let i = 0; i <= kStepsPerSweep; ++i) {
-      const t = i / kStepsPerSweep;
-      const y = sweeps % 2 === 1 ? kLow + (kHigh - kLow) * t : kHigh - (kHigh - kLow) * t;
-      await game.touch('touchMove', await game.worldPoint(kClampX, y, 0));
-    }
-  }
-  await game.touch('touchEnd', await game.worldPoint(kClampX, 1.5, 0));
-  return sweeps;
+  return game.sweepUntilNext({ x: kClampX, low: kLow, high: kHigh, steps: kStepsPerSweep, maxSweeps: kMaxSweeps });
 }
 
 async function paint(game) {
